@@ -1,0 +1,128 @@
+#pragma once
+// Small value types of the layout space: y points up, angles are degrees.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace tessaly {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDeg2Rad = kPi / 180.0f;
+constexpr float kRad2Deg = 180.0f / kPi;
+
+struct Vector2 {
+    float x = 0, y = 0;
+    constexpr Vector2() = default;
+    constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+    constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vector2 operator-() const { return {-x, -y}; }
+    constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
+    constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
+    constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr bool operator==(const Vector2&) const = default;
+    float Length() const { return std::sqrt(x * x + y * y); }
+    static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+    static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+    static float Distance(Vector2 a, Vector2 b) { return (a - b).Length(); }
+};
+
+struct Vector3 {
+    float x = 0, y = 0, z = 0;
+    constexpr Vector3() = default;
+    constexpr Vector3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0) {}  // NOLINT: implicit like the usual engines
+    constexpr explicit operator Vector2() const { return {x, y}; }
+    constexpr Vector2 XY() const { return {x, y}; }
+    constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    constexpr bool operator==(const Vector3&) const = default;
+    float Length() const { return std::sqrt(x * x + y * y + z * z); }
+    static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+    static constexpr Vector3 One() { return {1, 1, 1}; }
+    static float Distance(Vector3 a, Vector3 b) { return (a - b).Length(); }
+};
+
+// Colour channels in 0..1.
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr Color() = default;
+    constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+    constexpr bool operator==(const Color&) const = default;
+    static constexpr Color Lerp(Color x, Color y, float t) {
+        return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t,
+                x.a + (y.a - x.a) * t};
+    }
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Black() { return {0, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    static constexpr Color Red() { return {1, 0, 0, 1}; }
+    static constexpr Color Green() { return {0, 1, 0, 1}; }
+    // 0..255 channels, as colour pickers give them.
+    static constexpr Color Bytes(int r, int g, int b, int a = 255) {
+        return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+    }
+};
+
+// An axis-aligned rectangle: x, y is the lower-left corner.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    constexpr float xMin() const { return x; }
+    constexpr float yMin() const { return y; }
+    constexpr float xMax() const { return x + width; }
+    constexpr float yMax() const { return y + height; }
+    constexpr Vector2 center() const { return {x + width / 2, y + height / 2}; }
+    constexpr Vector2 size() const { return {width, height}; }
+    constexpr bool Contains(Vector2 p) const {
+        return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+    }
+    constexpr bool operator==(const Rect&) const = default;
+};
+
+// A 2D affine map: p' = (a*x + c*y + tx, b*x + d*y + ty).
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    constexpr Vector2 Apply(Vector2 p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
+    constexpr Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
+    constexpr Affine2D operator*(const Affine2D& o) const {
+        return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    }
+    constexpr float Determinant() const { return a * d - b * c; }
+    Affine2D Inverse() const {
+        float det = Determinant();
+        if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
+        float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+        return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+    }
+    // Translate, then rotate by degrees, then scale: the placement of a child in its parent.
+    static Affine2D TRS(Vector2 t, float degrees, Vector2 s) {
+        float rad = degrees * kDeg2Rad;
+        float cs = std::cos(rad), sn = std::sin(rad);
+        return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
+    }
+};
+
+namespace math {
+inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline bool Approximately(float a, float b, float eps = 1e-5f) { return std::fabs(a - b) <= eps; }
+// Wraps degrees into (-180, 180].
+inline float WrapAngle(float deg) {
+    float r = std::fmod(deg, 360.0f);
+    if (r > 180.0f) r -= 360.0f;
+    if (r <= -180.0f) r += 360.0f;
+    return r;
+}
+}  // namespace math
+
+}  // namespace tessaly
