@@ -1,0 +1,36 @@
+# Helpers for the project's targets.
+
+# A static library of every .cpp under the given folders (an interface library while they hold
+# none yet), linked with the project's warnings and sanitizers.
+function(tessaly_library name)
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    set(sources)
+    foreach(dir ${ARG_DIRS})
+        file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC tessaly_options ${ARG_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE tessaly_options ${ARG_DEPS})
+    endif()
+endfunction()
+
+# A GoogleTest program of every .cpp under the given folders, each test registered with CTest.
+function(tessaly_test_program name)
+    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    set(sources)
+    foreach(dir ${ARG_DIRS})
+        file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp ${sources})
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_DEPS})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+                         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endfunction()
