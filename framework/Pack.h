@@ -1,0 +1,75 @@
+#pragma once
+// One opened .vorpak file: a zip archive whose "index.json" names every asset, its kind and its
+// member file (plus the nine-slice border and pivot of pictures).
+//
+// Open reads and inflates every member, so it may run on a worker thread; assets are decoded
+// on first request (main thread) and kept.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets/Sprite.h"
+#include "engine/core/Asset.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace tessaly {
+
+// The member that indexes a pack.
+inline constexpr std::string_view kPackIndexMember = "index.json";
+// The asset kind of the manifest, the main asset of the manifest pack.
+inline constexpr std::string_view kManifestKind = "manifest";
+
+struct PackEntry {
+    std::string kind;  // "text", "template", "picture", "clip" or "manifest"
+    std::string file;  // member of the archive
+    SpriteBorder border;
+    Vector2 pivot{0.5f, 0.5f};
+    std::vector<uint8_t> bytes;
+};
+
+class Pack {
+public:
+    // The pack, or nullptr with the reason in error (which names the file).
+    static std::shared_ptr<Pack> Open(const std::string& path, std::string& error);
+    // The same from the bytes of an archive; label names it in errors.
+    static std::shared_ptr<Pack> FromBytes(std::vector<uint8_t> archive, const std::string& label,
+                                           std::string& error);
+
+    const std::string& Name() const { return m_Name; }
+    // The asset named in the index as "main" ("" when none).
+    const std::string& MainAsset() const { return m_Main; }
+    const std::map<std::string, PackEntry, std::less<>>& Entries() const { return m_Entries; }
+    const PackEntry* Find(std::string_view name) const;
+
+    // The asset of that name when it is of that kind, decoded once and kept; nullptr when the
+    // pack lacks it, it has another kind, or its bytes do not decode (logged once).
+    std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name);
+
+private:
+    std::string m_Name;
+    std::string m_Main;
+    std::map<std::string, PackEntry, std::less<>> m_Entries;
+    std::map<std::string, std::shared_ptr<Asset>, std::less<>> m_Decoded;  // failures kept as null
+};
+
+// The manifest: the packs of one platform, as the manifest pack lists them.
+struct PackManifest {
+    std::string platform;
+    struct Item {
+        std::string name;
+        std::string file;
+        uint32_t crc = 0;   // CRC-32 of the pack file
+        int assets = 0;     // number of assets it holds
+    };
+    std::vector<Item> packs;
+
+    Json ToJson() const;
+    // False (and the reason) when the document is not a manifest.
+    static bool FromJson(const Json& doc, PackManifest& out, std::string& error);
+};
+
+}  // namespace tessaly
