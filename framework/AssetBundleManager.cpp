@@ -182,10 +182,12 @@ void AssetBundleManager::Update() {
     for (AssetBundleNames name : moved) m_AssetBundleRequests.erase(name);
 }
 
-void AssetBundleManager::OnDestroy() {
-    // Joins any worker still reading before the manager's memory goes.
+void AssetBundleManager::WaitForPendingRequests() const {
     for (const auto& [name, request] : m_AssetBundleRequests) request->Wait();
 }
+
+// Joins any worker still reading before the manager's memory goes.
+void AssetBundleManager::OnDestroy() { WaitForPendingRequests(); }
 
 std::shared_ptr<Asset> AssetBundleManager::LoadAssetOfKind(AssetBundleNames bundle,
                                                            std::string_view kind,

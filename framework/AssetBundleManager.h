@@ -88,6 +88,8 @@ public:
     std::shared_ptr<AssetBundleCreateRequest> LoadAssetBundleAsync(AssetBundleNames name);
     // True while any request is pending.
     bool IsLoadAseetBundle() const { return !m_AssetBundleRequests.empty(); }
+    // Blocks until every pending request's worker is done; the next step moves them all.
+    void WaitForPendingRequests() const;
 
     // The asset of that name and kind from a loaded pack; nullptr when the pack lacks it.
     // A pack not loaded: an error entry and nullptr. T: TextAsset, TemplateAsset, Sprite,
