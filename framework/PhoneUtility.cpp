@@ -1,0 +1,29 @@
+#include "framework/PhoneUtility.h"
+
+#include "engine/core/Log.h"
+
+namespace tessaly {
+namespace {
+
+DesktopPhoneUtility::FolderOpener& Opener() {
+    static DesktopPhoneUtility::FolderOpener opener;
+    return opener;
+}
+
+}  // namespace
+
+void DesktopPhoneUtility::SetFolderOpener(FolderOpener opener) {
+    Opener() = std::move(opener);
+}
+
+void DesktopPhoneUtility::Shake() {
+    Log::Info("Vibrate");
+}
+
+void DesktopPhoneUtility::Share(const std::string& title, const std::string& text,
+                                const std::string& picturePath) {
+    Log::Info("Share " + picturePath);
+    if (Opener()) Opener()(std::filesystem::path(picturePath).parent_path());
+}
+
+}  // namespace tessaly
