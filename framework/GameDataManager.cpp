@@ -1,5 +1,6 @@
 #include "framework/GameDataManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/TextAsset.h"
@@ -102,37 +103,43 @@ DataRow& GameDataManager::GetData(DataFile file, const std::string& key) {
 
 // --- saved settings files ---
 
-std::string GameDataManager::SerializeStore(const SerializeData& data) {
-    nlohmann::json keys = nlohmann::json::array();
-    nlohmann::json values = nlohmann::json::array();
-    for (const auto& [key, value] : data) {
+SerializationDictionary::SerializationDictionary(const SerializeData& target) {
+    for (const auto& [key, value] : target) {
         keys.push_back(key);
         values.push_back(value);
     }
-    // Written by hand so that "keys" comes first whatever the JSON library's member order.
-    auto dump = [](const nlohmann::json& j) {
-        return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+SerializeData SerializationDictionary::ToDictionary() const {
+    SerializeData target;
+    size_t n = std::min(keys.size(), values.size());
+    for (size_t i = 0; i < n; ++i) target[keys[i]] = values[i];
+    return target;
+}
+
+std::string SerializationDictionary::ToJson() const {
+    // Written by hand so that "keys" comes first whatever the JSON library's member order; a
+    // text that is not UTF-8 is mended rather than failing the whole save.
+    auto dump = [](const std::vector<std::string>& list) {
+        return nlohmann::json(list).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     };
     return "{\"keys\":" + dump(keys) + ",\"values\":" + dump(values) + "}";
 }
 
-std::optional<SerializeData> GameDataManager::ParseStore(std::string_view json) {
-    if (json.empty()) return SerializeData();
+std::optional<SerializationDictionary> SerializationDictionary::FromJson(std::string_view json) {
     nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) return std::nullopt;
-    auto keys = doc.find("keys");
-    auto values = doc.find("values");
-    if (keys == doc.end() || values == doc.end() || !keys->is_array() || !values->is_array())
-        return std::nullopt;
-    for (const auto* list : {&*keys, &*values})
-        for (const auto& item : *list)
+    auto k = doc.find("keys");
+    auto v = doc.find("values");
+    if (k == doc.end() || v == doc.end() || !k->is_array() || !v->is_array()) return std::nullopt;
+    SerializationDictionary out;
+    for (auto [list, into] : {std::pair{&*k, &out.keys}, std::pair{&*v, &out.values}}) {
+        for (const auto& item : *list) {
             if (!item.is_string()) return std::nullopt;
-    // Pairs up to the shorter list; a key given twice keeps its later value.
-    SerializeData data;
-    size_t n = std::min(keys->size(), values->size());
-    for (size_t i = 0; i < n; ++i)
-        data[(*keys)[i].get<std::string>()] = (*values)[i].get<std::string>();
-    return data;
+            into->push_back(item.get<std::string>());
+        }
+    }
+    return out;
 }
 
 void GameDataManager::InitSerializeData(const std::string& fileName) {
@@ -143,7 +150,11 @@ void GameDataManager::InitSerializeData(const std::string& fileName) {
         data = SerializeData();
     } else if (read.status == FileManager::ReadStatus::Failed) {
         Log::Error("FileManager: cannot read " + fileName + ": " + read.error);
-    } else if (!(data = ParseStore(read.text))) {
+    } else if (read.text.empty()) {
+        data = SerializeData();  // an empty file
+    } else if (auto dict = SerializationDictionary::FromJson(read.text)) {
+        data = dict->ToDictionary();
+    } else {
         Log::Error("GameDataManager: " + fileName + " does not hold saved settings");
     }
     if (!data) {
@@ -179,7 +190,7 @@ void GameDataManager::RemoveSerializeData(const std::string& fileName, const std
 
 void GameDataManager::Save(const std::string& fileName) {
     // A failed write is logged by FileManager; the value stays changed in memory.
-    FileManager::WriteFile(fileName, SerializeStore(m_SerializeDataes[fileName]));
+    FileManager::WriteFile(fileName, SerializationDictionary(m_SerializeDataes[fileName]).ToJson());
 }
 
 void GameDataManager::Reset() {

@@ -25,6 +25,22 @@ using DataRow = std::vector<std::string>;  // cell 0 is the row key
 using DataTable = std::map<std::string, DataRow>;
 using SerializeData = std::map<std::string, std::string>;
 
+// The JSON shape of a saved store: {"keys":[...],"values":[...]}, a key and its value at the same
+// place (the order means nothing).
+struct SerializationDictionary {
+    std::vector<std::string> keys;
+    std::vector<std::string> values;
+
+    SerializationDictionary() = default;
+    explicit SerializationDictionary(const SerializeData& target);
+    // The first n pairs, n the shorter list's length; a key given twice keeps its later value.
+    SerializeData ToDictionary() const;
+    // Compact: no blank or line break between tokens, "keys" first.
+    std::string ToJson() const;
+    // nullopt when the text is not that object with two lists of texts.
+    static std::optional<SerializationDictionary> FromJson(std::string_view json);
+};
+
 class GameDataManager {
 public:
     // Every table, by table; a table missing from the pack is empty.
@@ -64,11 +80,6 @@ public:
     static std::optional<DataTable> ReadTable(const std::string& assetName);
     // The table container: {"Datas":[{"Data":[cells...]},...]}; nullopt when it is not one.
     static std::optional<DataTable> ParseTable(std::string_view json, std::string* error = nullptr);
-
-    // The saved store as its compact JSON: {"keys":[...],"values":[...]}.
-    static std::string SerializeStore(const SerializeData& data);
-    // The store of a saved JSON text; "" gives an empty store; nullopt when it is not the object.
-    static std::optional<SerializeData> ParseStore(std::string_view json);
 
     // Forgets every table, saved store and the table source (tests).
     static void Reset();
