@@ -1,0 +1,122 @@
+#include "engine/platform/ScreenCapture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+
+namespace tessaly {
+namespace fs = std::filesystem;
+
+namespace {
+ScreenCapture* g_Current = nullptr;
+
+// Runs after every other end-of-frame hook, so the picture is the finished frame.
+constexpr int kCaptureOrder = 1000000;
+
+bool IsJpeg(const std::string& path) {
+    std::string ext = fs::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".jpg" || ext == ".jpeg";
+}
+}  // namespace
+
+ScreenCapture::ScreenCapture(World& world, PixelSource source)
+    : m_World(world), m_Source(std::move(source)), m_Previous(g_Current) {
+    m_Hook = m_World.AddHook(
+        FrameStage::EndOfFrame, [this] { WritePending(); }, kCaptureOrder);
+    g_Current = this;
+}
+
+ScreenCapture::~ScreenCapture() {
+    m_World.RemoveHook(m_Hook);
+    if (g_Current == this) g_Current = m_Previous;
+}
+
+ScreenCapture* ScreenCapture::Current() {
+    return g_Current;
+}
+
+bool ScreenCapture::CaptureScreenshot(const std::string& file, Done done, Object* owner) {
+    if (!g_Current) {
+        Log::Error("ScreenCapture: no screen to capture into " + file);
+        if (done) done(false, ResolvePath(file));
+        return false;
+    }
+    g_Current->Request(file, std::move(done), owner);
+    return true;
+}
+
+std::string ScreenCapture::ResolvePath(const std::string& file) {
+    if (fs::path(file).is_absolute()) return file;
+    return Platform::DataFile(file);
+}
+
+void ScreenCapture::Request(const std::string& file, Done done, Object* owner) {
+    Request_ r;
+    r.path = ResolvePath(file);
+    r.done = std::move(done);
+    r.hasOwner = owner != nullptr;
+    r.owner = owner;
+    m_Requests.push_back(std::move(r));
+}
+
+void ScreenCapture::WritePending() {
+    if (m_Requests.empty()) return;
+    std::vector<Request_> batch;
+    batch.swap(m_Requests);  // a callback may ask again: that is the next frame's
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    bool read = m_Source && m_Source(rgba, w, h);
+    if (!read) Log::Error("ScreenCapture: the screen could not be read");
+    for (Request_& r : batch) {
+        bool ok = read && WriteImage(r.path, rgba, w, h);
+        if (r.done && (!r.hasOwner || r.owner)) r.done(ok, r.path);
+    }
+}
+
+bool ScreenCapture::WriteNow(const std::string& file) {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!m_Source || !m_Source(rgba, w, h)) {
+        Log::Error("ScreenCapture: the screen could not be read");
+        return false;
+    }
+    return WriteImage(ResolvePath(file), rgba, w, h);
+}
+
+bool ScreenCapture::WriteImage(const std::string& path, const std::vector<uint8_t>& rgba, int width,
+                               int height) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        Log::Error("ScreenCapture: no pixels to write into " + path);
+        return false;
+    }
+    std::vector<uint8_t> opaque(rgba.begin(), rgba.begin() + static_cast<long>(width) * height * 4);
+    for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error(std::string("ScreenCapture: ") + SDL_GetError());
+        return false;
+    }
+    std::error_code ec;
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) fs::create_directories(parent, ec);
+    int rc =
+        IsJpeg(path) ? IMG_SaveJPG(surface, path.c_str(), 90) : IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    if (rc != 0) {
+        Log::Error("ScreenCapture: cannot write " + path + " (" + IMG_GetError() + ")");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tessaly
