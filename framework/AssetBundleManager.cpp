@@ -29,11 +29,16 @@ std::vector<std::string>& Errors() {
 
 const char* AssetBundleName(AssetBundleNames name) {
     switch (name) {
-        case AssetBundleNames::gamedatas: return "gamedatas";
-        case AssetBundleNames::textures: return "textures";
-        case AssetBundleNames::prefabs: return "prefabs";
-        case AssetBundleNames::sounds: return "sounds";
-        case AssetBundleNames::others: return "others";
+        case AssetBundleNames::gamedatas:
+            return "gamedatas";
+        case AssetBundleNames::textures:
+            return "textures";
+        case AssetBundleNames::prefabs:
+            return "prefabs";
+        case AssetBundleNames::sounds:
+            return "sounds";
+        case AssetBundleNames::others:
+            return "others";
     }
     return "";
 }
@@ -56,7 +61,9 @@ bool AssetBundleCreateRequest::IsDone() const {
     return m_Future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
-void AssetBundleCreateRequest::Wait() const { m_Future.wait(); }
+void AssetBundleCreateRequest::Wait() const {
+    m_Future.wait();
+}
 
 std::shared_ptr<Pack> AssetBundleCreateRequest::GetAssetBundle() const {
     return IsDone() ? m_Future.get().pack : nullptr;
@@ -73,23 +80,26 @@ Ref<AssetBundleManager> AssetBundleManager::m_Instance;
 
 void AssetBundleManager::RegisterTypes() {
     RegisterType<AssetBundleManager>();
-    RegisterEnum<AssetBundleNames>({{"gamedatas", 0},
-                                    {"textures", 1},
-                                    {"prefabs", 2},
-                                    {"sounds", 3},
-                                    {"others", 4}});
+    RegisterEnum<AssetBundleNames>(
+        {{"gamedatas", 0}, {"textures", 1}, {"prefabs", 2}, {"sounds", 3}, {"others", 4}});
 }
 
-AssetBundleManager* AssetBundleManager::Instance() { return ManagerInstance(m_Instance); }
+AssetBundleManager* AssetBundleManager::Instance() {
+    return ManagerInstance(m_Instance);
+}
 
 void AssetBundleManager::SetAssetFolder(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     AssetFolderSetting() = std::move(folder);
 }
 
-const std::string& AssetBundleManager::AssetFolder() { return AssetFolderSetting(); }
+const std::string& AssetBundleManager::AssetFolder() {
+    return AssetFolderSetting();
+}
 
-std::string AssetBundleManager::GetPlatformName() { return "Linux"; }
+std::string AssetBundleManager::GetPlatformName() {
+    return "Linux";
+}
 
 std::vector<std::string> AssetBundleManager::LoadErrors() {
     std::lock_guard lock(ErrorsMutex());
@@ -109,8 +119,8 @@ void AssetBundleManager::AddLoadError(const std::string& error) {
 
 void AssetBundleManager::Init() {
     const std::string platform = GetPlatformName();
-    m_LoadingAssetPath = AssetFolder() + "/" + std::string(AssetBundlesFodlerName) + "/" +
-                         platform + "/";
+    m_LoadingAssetPath =
+        AssetFolder() + "/" + std::string(AssetBundlesFodlerName) + "/" + platform + "/";
     m_AssetBundleManifest.reset();
     std::string error;
     const std::string manifestPath = m_LoadingAssetPath + platform;
@@ -144,8 +154,10 @@ void AssetBundleManager::InstallResolvers() {
     Assets::SetResolver([](std::string_view kind, std::string_view name) -> std::shared_ptr<Asset> {
         AssetBundleManager* m = m_Instance.Get();
         if (!m) return nullptr;
-        if (kind == Sprite::kKind) return m->LoadAssetOfKind(AssetBundleNames::textures, kind, name);
-        if (kind == AudioClip::kKind) return m->LoadAssetOfKind(AssetBundleNames::sounds, kind, name);
+        if (kind == Sprite::kKind)
+            return m->LoadAssetOfKind(AssetBundleNames::textures, kind, name);
+        if (kind == AudioClip::kKind)
+            return m->LoadAssetOfKind(AssetBundleNames::sounds, kind, name);
         if (kind == TextAsset::kKind)
             return m->LoadAssetOfKind(AssetBundleNames::gamedatas, kind, name);
         if (kind == TemplateAsset::kKind)
@@ -187,7 +199,9 @@ void AssetBundleManager::WaitForPendingRequests() const {
 }
 
 // Joins any worker still reading before the manager's memory goes.
-void AssetBundleManager::OnDestroy() { WaitForPendingRequests(); }
+void AssetBundleManager::OnDestroy() {
+    WaitForPendingRequests();
+}
 
 std::shared_ptr<Asset> AssetBundleManager::LoadAssetOfKind(AssetBundleNames bundle,
                                                            std::string_view kind,

@@ -37,7 +37,8 @@ bool ReadMember(zip_t* archive, const std::string& member, std::vector<uint8_t>&
     std::string readError = got < 0 ? zip_file_strerror(f) : "";
     zip_fclose(f);
     if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
-        error = "cannot read member \"" + member + "\"" + (readError.empty() ? "" : ": " + readError);
+        error =
+            "cannot read member \"" + member + "\"" + (readError.empty() ? "" : ": " + readError);
         return false;
     }
     return true;
@@ -73,7 +74,8 @@ std::shared_ptr<Pack> Pack::FromBytes(std::vector<uint8_t> archiveBytes, const s
                                       std::string& error) {
     zip_error_t zerr;
     zip_error_init(&zerr);
-    zip_source_t* src = zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &zerr);
+    zip_source_t* src =
+        zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &zerr);
     if (!src) {
         error = label + ": " + zip_error_strerror(&zerr);
         zip_error_fini(&zerr);

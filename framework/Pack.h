@@ -62,8 +62,8 @@ struct PackManifest {
     struct Item {
         std::string name;
         std::string file;
-        uint32_t crc = 0;   // CRC-32 of the pack file
-        int assets = 0;     // number of assets it holds
+        uint32_t crc = 0;  // CRC-32 of the pack file
+        int assets = 0;    // number of assets it holds
     };
     std::vector<Item> packs;
 

@@ -75,8 +75,7 @@ bool PackWriter::Write(const std::string& path, std::string& error) const {
         return false;
     }
     const std::string indexText = Index().dump(1, '\t');
-    auto addMember = [&](const std::string& member, const void* data, size_t size,
-                         bool compress) {
+    auto addMember = [&](const std::string& member, const void* data, size_t size, bool compress) {
         zip_source_t* src = zip_source_buffer(za, data, size, 0);
         if (!src) return false;
         zip_int64_t idx = zip_file_add(za, member.c_str(), src, ZIP_FL_ENC_UTF_8);

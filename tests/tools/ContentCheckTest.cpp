@@ -12,7 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The packs the build made from content/.
-ContentPacks BuiltContent(Findings& findings) { return LoadContent(TESSALY_PACK_DIR, findings); }
+ContentPacks BuiltContent(Findings& findings) {
+    return LoadContent(TESSALY_PACK_DIR, findings);
+}
 
 void SetRows(Table& t, std::vector<Row> rows) {
     t.rows = std::move(rows);
@@ -73,17 +75,16 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
          },
          "GameData_Chat (content/tables/levels/L3.tsv)", "L3W1001", "7 cells, not 8"},
         {"LevelInfo disagrees with the group",
-         [](ContentPacks& c) { c.tables["LevelInfo"].rows[5][2] = "3"; }, "GameData_LevelInfo",
-         "5", "its level group says 2"},
+         [](ContentPacks& c) { c.tables["LevelInfo"].rows[5][2] = "3"; }, "GameData_LevelInfo", "5",
+         "its level group says 2"},
         {"icon text disagrees with LevelInfo",
          [](ContentPacks& c) {
              Table& lang = c.tables["Language"];
              lang.rows[lang.index.at("L7Icon")][3] = "Icon0";
          },
          "GameData_Language", "L7Icon", "column 3 \"Icon0\""},
-        {"a missing interface text",
-         [](ContentPacks& c) { EraseRow(c.tables["Language"], "206"); }, "GameData_Language",
-         "206", "interface text is missing"},
+        {"a missing interface text", [](ContentPacks& c) { EraseRow(c.tables["Language"], "206"); },
+         "GameData_Language", "206", "interface text is missing"},
         {"a choice group of ten rows",
          [](ContentPacks& c) {
              std::vector<Row> rows;
@@ -100,7 +101,9 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
          },
          "GameData_Chat", "L3W1001", "L3C30, which has no row"},
         {"a choice leading nowhere",
-         [](ContentPacks& c) { AddRows(c.tables["Choice"], {{"L3C40", "1", "L3W5000", ""}}); },
+         [](ContentPacks& c) {
+             AddRows(c.tables["Choice"], {{"L3C40", "1", "L3W5000", ""}});
+         },
          "GameData_Choice", "L3C40", "L3W5000 is no chat line"},
         {"an expression picture missing",
          [&](ContentPacks& c) {
@@ -110,7 +113,9 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
          },
          "GameData_Chat", "L3W1001", "expression picture 2Smile"},
         {"an item without picture",
-         [](ContentPacks& c) { AddRows(c.tables["Items"], {{"L9Rope", "L9Rope", "0"}}); },
+         [](ContentPacks& c) {
+             AddRows(c.tables["Items"], {{"L9Rope", "L9Rope", "0"}});
+         },
          "GameData_Items", "L9Rope", "picture L9Rope is missing"},
         {"a template naming a missing picture",
          [](ContentPacks& c) {
@@ -147,7 +152,8 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
 }
 
 TEST(ContentCheckTest, UnreadablePacksAreFindings) {
-    const fs::path dir = fs::temp_directory_path() / ("tessaly-check-empty-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tessaly-check-empty-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     Findings findings;
     LoadContent(dir.string(), findings);

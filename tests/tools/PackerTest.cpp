@@ -85,8 +85,9 @@ TEST_F(PackerTest, SourceFaultsNameTheFileLineAndReason) {
          "[Chat]\nNumber\tSpeaker\tExpression\tInner\tChoice\tSide\tOperation\tText\n"
          "1001\tBob\t\t0\t\t0\t\tHi\n",
          "L4.tsv:3", "Speaker must be"},
-        {"tables/levels/L5.tsv", "[Choice]\nNumber\tHint\tGoto\tOperation\tText\n10\t0\tL5W9\t\tNo\n",
-         "L5.tsv:3", "whole-number Goto"},
+        {"tables/levels/L5.tsv",
+         "[Choice]\nNumber\tHint\tGoto\tOperation\tText\n10\t0\tL5W9\t\tNo\n", "L5.tsv:3",
+         "whole-number Goto"},
         {"tables/levels/L6.tsv", "[Choice]\nNumber\tHint\tGoto\tText\n", "L6.tsv:1",
          "lacks the column \"Operation\""},
         {"tables/levels/Level7.tsv", "", "Level7.tsv", "named L<n>.tsv"},
@@ -122,7 +123,8 @@ TEST_F(PackerTest, BuildsPacksAndStopsOnAFault) {
     Write("pictures/Dot.svg",
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"6\">"
           "<rect width=\"8\" height=\"6\" fill=\"#2B2B3A\"/></svg>");
-    Write("pictures/pictures.tsv", "[Pictures]\nName\tSource\tBorder\tPivot\nDot\t\t1,2,3,4\t0,1\n");
+    Write("pictures/pictures.tsv",
+          "[Pictures]\nName\tSource\tBorder\tPivot\nDot\t\t1,2,3,4\t0,1\n");
     Write("sounds/sounds.tsv", "[Sounds]\nName\tKind\tRecipe\nbeep\teffect\tsynth 0.2 sine 440\n");
     Write("prefabs/Box.json", "{\"name\": \"Box\"}");
     const std::string out = (m_Dir / "out").string(), cache = (m_Dir / "cache").string();

@@ -11,18 +11,56 @@
 namespace tessaly::tools {
 namespace fs = std::filesystem;
 
-const std::vector<std::string> kSoundNames = {
-    "bgm_main", "effect_uiclick", "effect_gameclick", "effect_failed", "effect_success",
-    "effect_timeOver", "effect_choice", "effect_defen", "effect_straw", "effect_hit",
-    "effect_throw", "effect_sword", "effect_behit", "effect_bullet", "effect_shot", "effect_liu",
-    "effect_closestonedoor", "effect_gear", "effect_stonehit", "effect_guqin",
-    "effect_closedoor", "effect_xiadao", "effect_hitthewall", "effect_ha", "effect_pa",
-    "effect_dong", "effect_messagenotice", "effect_idea", "effect_blower", "effect_spraywater",
-    "effect_girlscream", "effect_tearpaper", "effect_childcry", "effect_slap", "effect_whistle",
-    "effect_bananapeel", "effect_summon", "effect_holdingFire", "effect_fireLight",
-    "effect_current", "effect_clickkey", "effect_alarm", "effect_opendoor", "effect_xiu",
-    "effect_siren", "effect_pageturning", "effect_brokenwood", "effect_phoneexplosion",
-    "effect_fireworksexplosion", "effect_move"};
+const std::vector<std::string> kSoundNames = {"bgm_main",
+                                              "effect_uiclick",
+                                              "effect_gameclick",
+                                              "effect_failed",
+                                              "effect_success",
+                                              "effect_timeOver",
+                                              "effect_choice",
+                                              "effect_defen",
+                                              "effect_straw",
+                                              "effect_hit",
+                                              "effect_throw",
+                                              "effect_sword",
+                                              "effect_behit",
+                                              "effect_bullet",
+                                              "effect_shot",
+                                              "effect_liu",
+                                              "effect_closestonedoor",
+                                              "effect_gear",
+                                              "effect_stonehit",
+                                              "effect_guqin",
+                                              "effect_closedoor",
+                                              "effect_xiadao",
+                                              "effect_hitthewall",
+                                              "effect_ha",
+                                              "effect_pa",
+                                              "effect_dong",
+                                              "effect_messagenotice",
+                                              "effect_idea",
+                                              "effect_blower",
+                                              "effect_spraywater",
+                                              "effect_girlscream",
+                                              "effect_tearpaper",
+                                              "effect_childcry",
+                                              "effect_slap",
+                                              "effect_whistle",
+                                              "effect_bananapeel",
+                                              "effect_summon",
+                                              "effect_holdingFire",
+                                              "effect_fireLight",
+                                              "effect_current",
+                                              "effect_clickkey",
+                                              "effect_alarm",
+                                              "effect_opendoor",
+                                              "effect_xiu",
+                                              "effect_siren",
+                                              "effect_pageturning",
+                                              "effect_brokenwood",
+                                              "effect_phoneexplosion",
+                                              "effect_fireworksexplosion",
+                                              "effect_move"};
 
 const std::vector<int> kLanguageIds = {100, 101, 102, 103, 204, 205, 206, 207, 208, 209, 210, 211,
                                        212, 300, 301, 302, 303, 304, 305, 306, 307, 308, 309, 310};
@@ -36,9 +74,9 @@ const char* const kLevelGroups[4][10] = {
 const char* const kHiddenLevels[4] = {"L41", "L42", "L40", "L43"};
 
 const std::vector<std::string> kWidgetPictures = {
-    "ChatBubble1", "ChatBubble2",   "ChatBubble3",  "PsychologicalChat", "ChatBG",
-    "HexagonBorder", "ExclamationMark", "QuestionMark", "SurpriseMark", "AngryMask",
-    "Achievement0", "Achievement1", "Achievement2"};
+    "ChatBubble1",   "ChatBubble2",     "ChatBubble3",  "PsychologicalChat", "ChatBG",
+    "HexagonBorder", "ExclamationMark", "QuestionMark", "SurpriseMark",      "AngryMask",
+    "Achievement0",  "Achievement1",    "Achievement2"};
 
 namespace {
 
@@ -48,13 +86,17 @@ constexpr int kLanguageColumns = 7;
 constexpr size_t kMaxChoiceGroup = 9;
 
 const std::map<std::string, size_t>& CellCounts() {
-    static const std::map<std::string, size_t> counts = {
-        {"Items", 3}, {"Chat", 8}, {"Choice", 4}, {"Language", 1 + kLanguageColumns},
-        {"LevelInfo", 3}};
+    static const std::map<std::string, size_t> counts = {{"Items", 3},
+                                                         {"Chat", 8},
+                                                         {"Choice", 4},
+                                                         {"Language", 1 + kLanguageColumns},
+                                                         {"LevelInfo", 3}};
     return counts;
 }
 
-std::string TableAsset(const std::string& table) { return "gamedatas.vorpak:GameData_" + table; }
+std::string TableAsset(const std::string& table) {
+    return "gamedatas.vorpak:GameData_" + table;
+}
 
 // The number after the last occurrence of letter in a key such as L3W1001, or -1.
 long NumberAfter(const std::string& key, char letter) {
@@ -165,8 +207,9 @@ void TableRowsHaveTheirCells(const ContentPacks& c, Findings& f) {
                 continue;
             }
             if (row.size() != cells)
-                f.AddRow(table, row[0], "the row has " + std::to_string(row.size()) +
-                                            " cells, not " + std::to_string(cells));
+                f.AddRow(table, row[0],
+                         "the row has " + std::to_string(row.size()) + " cells, not " +
+                             std::to_string(cells));
             if (!seen.insert(row[0]).second) f.AddRow(table, row[0], "the key is there twice");
         }
     }
@@ -185,7 +228,8 @@ void LevelInfoHasEveryLevel(const ContentPacks& c, Findings& f) {
         if ((*row)[1] != name) f.AddRow("LevelInfo", key, "the level name is not " + name);
         const std::string type = std::to_string(LevelType(name));
         if ((*row)[2] != type)
-            f.AddRow("LevelInfo", key, "level type " + (*row)[2] + ", its level group says " + type);
+            f.AddRow("LevelInfo", key,
+                     "level type " + (*row)[2] + ", its level group says " + type);
     }
 }
 
@@ -270,14 +314,16 @@ void ChoiceGroupsFitThePanel(const ContentPacks& c, Findings& f) {
         if (choice.Find(level + "C" + std::to_string(n - 1))) continue;  // not a first row
         const size_t size = groupSize(row[0]);
         if (size > kMaxChoiceGroup)
-            f.AddRow("Choice", row[0], "the group runs " + std::to_string(size) +
-                                           " rows without a gap; a panel holds nine");
+            f.AddRow("Choice", row[0],
+                     "the group runs " + std::to_string(size) +
+                         " rows without a gap; a panel holds nine");
     }
     for (const Row& line : chat.rows) {
         if (line.size() < 8 || line[5].empty()) continue;
         if (!choice.Find(line[5]))
             f.AddRow("Chat", line[0], "names the choice group " + line[5] + ", which has no row");
-        else if (choice.Find(LevelOfKey(line[5]) + "C" + std::to_string(NumberAfter(line[5], 'C') - 1)))
+        else if (choice.Find(LevelOfKey(line[5]) + "C" +
+                             std::to_string(NumberAfter(line[5], 'C') - 1)))
             f.AddRow("Chat", line[0], "names " + line[5] + ", which is inside another group");
     }
 }
@@ -299,7 +345,8 @@ void DialogueTextsExist(const ContentPacks& c, Findings& f) {
         if (row.size() < 8) continue;
         if (!language.Find(row[1])) f.AddRow("Chat", row[0], "its text " + row[1] + " is missing");
         auto speaker = SpeakerOf(row[2]);
-        if (!speaker) f.AddRow("Chat", row[0], "the portrait id " + row[2] + " is not Role<n>");
+        if (!speaker)
+            f.AddRow("Chat", row[0], "the portrait id " + row[2] + " is not Role<n>");
         else if (*speaker >= 0 && !language.Find(row[2]))
             f.AddRow("Chat", row[0], "the speaker name text " + row[2] + " is missing");
     }
@@ -326,7 +373,8 @@ void ExpressionPicturesExist(const ContentPacks& c, Findings& f) {
 
 void WidgetPicturesExist(const ContentPacks& c, Findings& f) {
     std::vector<std::string> names = kWidgetPictures;
-    for (const char* hidden : kHiddenLevels) names.push_back(std::string(hidden) + "FinalAchievement");
+    for (const char* hidden : kHiddenLevels)
+        names.push_back(std::string(hidden) + "FinalAchievement");
     for (const std::string& name : names)
         if (!c.HasAsset("textures", name, "picture"))
             f.Add("textures.vorpak", name, "the picture is missing");
@@ -349,14 +397,17 @@ void WalkTemplate(const ContentPacks& c, const std::string& name, const Json& no
     const std::string where = "prefabs.vorpak:" + name;
     if (node.contains("template") && node["template"].is_string() &&
         !c.HasAsset("prefabs", node["template"].get<std::string>(), "template"))
-        f.Add(where, path, "names the template " + node["template"].get<std::string>() +
-                               ", which no pack holds");
+        f.Add(
+            where, path,
+            "names the template " + node["template"].get<std::string>() + ", which no pack holds");
     if (node.contains("components") && node["components"].is_array())
         for (const Json& comp : node["components"]) {
             if (!comp.is_object()) continue;
             for (const auto& [field, value] : comp.items()) {
-                const bool one = field.size() >= 6 && field.compare(field.size() - 6, 6, "Sprite") == 0;
-                const bool many = field.size() >= 7 && field.compare(field.size() - 7, 7, "Sprites") == 0;
+                const bool one =
+                    field.size() >= 6 && field.compare(field.size() - 6, 6, "Sprite") == 0;
+                const bool many =
+                    field.size() >= 7 && field.compare(field.size() - 7, 7, "Sprites") == 0;
                 std::vector<std::string> pictures;
                 if (one && value.is_string()) pictures.push_back(value.get<std::string>());
                 if (many && value.is_array())
@@ -447,9 +498,8 @@ ContentPacks LoadContent(const std::string& packFolder, Findings& findings) {
         const PackEntry* main = pack->Find(pack->MainAsset());
         PackManifest m;
         if (main && main->kind == kManifestKind &&
-            PackManifest::FromJson(Json::parse(main->bytes.begin(), main->bytes.end(), nullptr,
-                                               false),
-                                   m, error))
+            PackManifest::FromJson(
+                Json::parse(main->bytes.begin(), main->bytes.end(), nullptr, false), m, error))
             c.manifest = std::move(m);
         else
             findings.Add("Linux", "", "the manifest pack holds no manifest");
@@ -458,8 +508,10 @@ ContentPacks LoadContent(const std::string& packFolder, Findings& findings) {
     }
     for (const char* name : kPackNames) {
         const std::string path = (fs::path(packFolder) / (std::string(name) + ".vorpak")).string();
-        if (auto pack = Pack::Open(path, error)) c.packs[name] = std::move(pack);
-        else findings.Add(std::string(name) + ".vorpak", "", error);
+        if (auto pack = Pack::Open(path, error))
+            c.packs[name] = std::move(pack);
+        else
+            findings.Add(std::string(name) + ".vorpak", "", error);
     }
     for (const auto& [table, cells] : CellCounts()) {
         Table& t = c.tables[table];

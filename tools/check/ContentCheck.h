@@ -63,10 +63,10 @@ ContentPacks LoadContent(const std::string& packFolder, Findings& findings);
 void CheckContent(const ContentPacks& content, Findings& findings);
 
 // Names the game asks for, mirrored here so the checker needs no game code.
-extern const std::vector<std::string> kSoundNames;     // SoundName, in value order
-extern const std::vector<int> kLanguageIds;           // LanguageID values
-extern const char* const kLevelGroups[4][10];         // KeyLevelBelong
-extern const char* const kHiddenLevels[4];            // KeyHideLevel
+extern const std::vector<std::string> kSoundNames;      // SoundName, in value order
+extern const std::vector<int> kLanguageIds;             // LanguageID values
+extern const char* const kLevelGroups[4][10];           // KeyLevelBelong
+extern const char* const kHiddenLevels[4];              // KeyHideLevel
 extern const std::vector<std::string> kWidgetPictures;  // pictures the widgets name
 
 }  // namespace tessaly::tools

@@ -94,14 +94,21 @@ public:
 
     void Compile(const SourceFile& file, const std::string& level) {
         for (const SourceSection& s : file.sections) {
-            if (s.name == "Language") Language(s);
-            else if (s.name == "Items") Items(s);
-            else if (s.name == "LevelInfo") LevelInfo(s);
+            if (s.name == "Language")
+                Language(s);
+            else if (s.name == "Items")
+                Items(s);
+            else if (s.name == "LevelInfo")
+                LevelInfo(s);
             else if ((s.name == "Chat" || s.name == "Choice") && level.empty())
-                m_Faults.Add(s.at, "[" + s.name + "] belongs in a level file tables/levels/L<n>.tsv");
-            else if (s.name == "Chat") Chat(s, level);
-            else if (s.name == "Choice") Choice(s, level);
-            else m_Faults.Add(s.at, "unknown section [" + s.name + "]");
+                m_Faults.Add(s.at,
+                             "[" + s.name + "] belongs in a level file tables/levels/L<n>.tsv");
+            else if (s.name == "Chat")
+                Chat(s, level);
+            else if (s.name == "Choice")
+                Choice(s, level);
+            else
+                m_Faults.Add(s.at, "unknown section [" + s.name + "]");
         }
     }
 
@@ -195,14 +202,18 @@ private:
             const std::string who = s.Field(r, "Speaker"), expr = s.Field(r, "Expression"),
                               inner = s.Field(r, "Inner"), side = s.Field(r, "Side");
             std::string choice = s.Field(r, "Choice");
-            if (!IsInteger(number)) why = "Number must be a whole number";
+            if (!IsInteger(number))
+                why = "Number must be a whole number";
             else if (!std::regex_match(who, speaker))
                 why = "Speaker must be Role<n> or Role<n>_<variant>";
             else if (!expr.empty() && !std::regex_match(expr, expression))
                 why = "Expression must be empty or \"<expression>,<mark>\"";
-            else if (inner != "0" && inner != "1") why = "Inner must be 0 or 1";
-            else if (side != "0" && side != "1") why = "Side must be 0 or 1";
-            else if (!choice.empty() && IsInteger(choice)) choice = level + "C" + choice;
+            else if (inner != "0" && inner != "1")
+                why = "Inner must be 0 or 1";
+            else if (side != "0" && side != "1")
+                why = "Side must be 0 or 1";
+            else if (!choice.empty() && IsInteger(choice))
+                choice = level + "C" + choice;
             else if (!choice.empty() && choice.rfind(level + "C", 0) != 0)
                 why = "Choice must be a choice number of this level";
             if (!why.empty()) {
@@ -222,8 +233,9 @@ private:
                               go = s.Field(r, "Goto");
             const std::string key = level + "C" + number;
             if (!IsInteger(number) || hint.empty() || !IsInteger(go)) {
-                m_Faults.Add(r.at, key + ": a choice needs a whole-number Number, a Hint and a "
-                                         "whole-number Goto");
+                m_Faults.Add(r.at, key +
+                                       ": a choice needs a whole-number Number, a Hint and a "
+                                       "whole-number Goto");
                 continue;
             }
             AddRow("Choice", r.at, {key, hint, level + "W" + go, s.Field(r, "Operation")});
@@ -282,8 +294,10 @@ CompiledTables CompileTables(const std::string& contentDir, Faults& faults) {
     std::vector<std::pair<int, fs::path>> levels;
     for (const fs::path& p : FilesOf(tables / "levels", ".tsv")) {
         int n = LevelFileNumber(p);
-        if (n < 0) faults.Add(p.string(), "a level file is named L<n>.tsv");
-        else levels.emplace_back(n, p);
+        if (n < 0)
+            faults.Add(p.string(), "a level file is named L<n>.tsv");
+        else
+            levels.emplace_back(n, p);
     }
     std::sort(levels.begin(), levels.end());
     for (const auto& [n, p] : levels)
@@ -380,17 +394,23 @@ void Packer::AddPictures(PackWriter& pack) {
                 std::vector<float> v;
                 const std::string border = s.Field(r, "Border"), pivot = s.Field(r, "Pivot");
                 if (!border.empty()) {
-                    if (ParseFloats(border, 4, v)) p.border = {v[0], v[1], v[2], v[3]};
-                    else m_Faults.Add(r.at, p.name + ": Border is \"left,bottom,right,top\"");
+                    if (ParseFloats(border, 4, v))
+                        p.border = {v[0], v[1], v[2], v[3]};
+                    else
+                        m_Faults.Add(r.at, p.name + ": Border is \"left,bottom,right,top\"");
                 }
                 if (!pivot.empty()) {
-                    if (ParseFloats(pivot, 2, v)) p.pivot = {v[0], v[1]};
-                    else m_Faults.Add(r.at, p.name + ": Pivot is \"x,y\"");
+                    if (ParseFloats(pivot, 2, v))
+                        p.pivot = {v[0], v[1]};
+                    else
+                        m_Faults.Add(r.at, p.name + ": Pivot is \"x,y\"");
                 }
-                if (p.name.empty()) m_Faults.Add(r.at, "a picture without Name");
+                if (p.name.empty())
+                    m_Faults.Add(r.at, "a picture without Name");
                 else if (!fs::exists(p.svg))
                     m_Faults.Add(r.at, p.name + ": no source " + p.svg.string());
-                else pictures.push_back(std::move(p));
+                else
+                    pictures.push_back(std::move(p));
             }
         }
     }
@@ -443,9 +463,8 @@ void Packer::AddTemplates(PackWriter& pack) {
             }
         } catch (const Json::parse_error& e) {
             const size_t at = std::min<size_t>(e.byte, text.size());
-            const int line = 1 + static_cast<int>(std::count(text.begin(),
-                                                              text.begin() + static_cast<long>(at),
-                                                              '\n'));
+            const int line = 1 + static_cast<int>(std::count(
+                                     text.begin(), text.begin() + static_cast<long>(at), '\n'));
             m_Faults.Add(SourcePlace{p.string(), line}, std::string("not JSON: ") + e.what());
             continue;
         }
@@ -481,13 +500,14 @@ void Packer::AddSounds(PackWriter& pack) {
             const std::string recipeKey = recipe + "|" + std::to_string(level) + "|22050";
             const fs::path wav = cache / (name + "-" + Hex(Fnv1a(recipeKey)) + ".wav");
             if (!fs::exists(wav)) {
-                const std::string raw = wav.string() + ".raw.wav", temp = wav.string() + ".part.wav";
-                std::vector<std::string> synth = {m_Options.sox, "-q", "-n", "-r", "22050", "-c",
-                                                  "1", "-b", "16", raw};
+                const std::string raw = wav.string() + ".raw.wav",
+                                  temp = wav.string() + ".part.wav";
+                std::vector<std::string> synth = {m_Options.sox, "-q", "-n", "-r", "22050",
+                                                  "-c",          "1",  "-b", "16", raw};
                 for (std::string& w : SplitWords(recipe)) synth.push_back(std::move(w));
-                const bool ok = RunProgram(synth) == 0 &&
-                                RunProgram({m_Options.sox, "-q", raw, temp, "gain", "-n",
-                                            std::to_string(level)}) == 0;
+                const bool ok =
+                    RunProgram(synth) == 0 && RunProgram({m_Options.sox, "-q", raw, temp, "gain",
+                                                          "-n", std::to_string(level)}) == 0;
                 std::error_code ec;
                 fs::remove(raw, ec);
                 if (!ok) {
@@ -501,8 +521,10 @@ void Packer::AddSounds(PackWriter& pack) {
             ReadFile(wav, bytes);
             const ClipFacts facts = MeasureWav(bytes);
             std::string why;
-            if (!facts.valid) why = "the clip is not 16-bit PCM WAV";
-            else if (facts.peakDb > kCeilingDb) why = "the clip peaks above -1 dBFS";
+            if (!facts.valid)
+                why = "the clip is not 16-bit PCM WAV";
+            else if (facts.peakDb > kCeilingDb)
+                why = "the clip peaks above -1 dBFS";
             else if (!music && (facts.seconds < kEffectMin || facts.seconds > kEffectMax))
                 why = "an effect lasts 0.1 to 1.5 s, this one " + std::to_string(facts.seconds);
             else if (music && facts.seconds < kMusicMin)
@@ -548,8 +570,8 @@ bool Packer::Run() {
         }
         std::vector<uint8_t> bytes;
         ReadFile(path, bytes);
-        manifest.packs.push_back({name, name + ".vorpak", Crc32(bytes),
-                                  static_cast<int>(pack.Count())});
+        manifest.packs.push_back(
+            {name, name + ".vorpak", Crc32(bytes), static_cast<int>(pack.Count())});
     }
     PackWriter manifestPack("Linux");
     manifestPack.AddText("AssetBundleManifest", std::string(kManifestKind),

@@ -7,7 +7,8 @@
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: tessaly_packer <content folder> <pack folder> <cache folder>\n");
+        std::fprintf(stderr,
+                     "usage: tessaly_packer <content folder> <pack folder> <cache folder>\n");
         return 2;
     }
     tessaly::tools::Packer packer({argv[1], argv[2], argv[3]});

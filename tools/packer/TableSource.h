@@ -28,7 +28,9 @@ struct SourcePlace {
 class Faults {
 public:
     void Add(const SourcePlace& at, const std::string& reason);
-    void Add(const std::string& file, const std::string& reason) { Add(SourcePlace{file, 0}, reason); }
+    void Add(const std::string& file, const std::string& reason) {
+        Add(SourcePlace{file, 0}, reason);
+    }
     bool Any() const { return !m_Lines.empty(); }
     const std::vector<std::string>& Lines() const { return m_Lines; }
 

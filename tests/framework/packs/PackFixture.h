@@ -43,10 +43,9 @@ protected:
         PackManifest manifest;
         manifest.platform = "Linux";
         for (int i = 0; i < kAssetBundleCount; ++i)
-            manifest.packs.push_back({AssetBundleName(static_cast<AssetBundleNames>(i)),
-                                      std::string(AssetBundleName(static_cast<AssetBundleNames>(i))) +
-                                          ".vorpak",
-                                      0, 0});
+            manifest.packs.push_back(
+                {AssetBundleName(static_cast<AssetBundleNames>(i)),
+                 std::string(AssetBundleName(static_cast<AssetBundleNames>(i))) + ".vorpak", 0, 0});
         PackWriter w("Linux");
         w.AddText("AssetBundleManifest", "manifest", manifest.ToJson().dump());
         w.SetMain("AssetBundleManifest");
