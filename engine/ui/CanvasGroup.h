@@ -1,21 +1,33 @@
 #pragma once
-// Alpha and input switches for a whole subtree.
+// Alpha and input switches for a whole subtree. Groups multiply down the tree until one
+// ignores its parents' groups.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
 namespace tessaly {
 
+class GameObject;
+
 class CanvasGroup : public Component {
     TESSALY_COMPONENT(CanvasGroup, Component)
 
 public:
+    static void Describe(TypeBuilder<CanvasGroup>& t);
+
     float Alpha() const { return m_Alpha; }
     void SetAlpha(float a) { m_Alpha = math::Clamp01(a); }
     bool Interactable() const { return m_Interactable; }
     void SetInteractable(bool on) { m_Interactable = on; }
     bool BlocksRaycasts() const { return m_BlocksRaycasts; }
     void SetBlocksRaycasts(bool on) { m_BlocksRaycasts = on; }
+    bool IgnoreParentGroups() const { return m_IgnoreParentGroups; }
+    void SetIgnoreParentGroups(bool on) { m_IgnoreParentGroups = on; }
+
+    // What the enabled groups on object and above it make of it.
+    static float AlphaAt(const GameObject* object);
+    static bool InteractableAt(const GameObject* object);
+    static bool BlocksRaycastsAt(const GameObject* object);
 
 protected:
     bool WantsUpdate() const override { return false; }
@@ -23,6 +35,7 @@ protected:
     float m_Alpha = 1;
     bool m_Interactable = true;
     bool m_BlocksRaycasts = true;
+    bool m_IgnoreParentGroups = false;
 };
 
 }  // namespace tessaly

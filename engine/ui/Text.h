@@ -1,21 +1,105 @@
 #pragma once
-// A text label.
+// A text label: size, style, alignment, wrapping, line spacing and best fit, with preferred
+// sizes for layout. Sizes are layout units; the drawn picture is made at the screen's pixel
+// size and kept until the text or its look changes.
 
+#include <memory>
 #include <string>
 
+#include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutInterfaces.h"
 
 namespace tessaly {
 
-class Text : public Graphic {
+enum class TextAnchor {
+    UpperLeft = 0,
+    UpperCenter = 1,
+    UpperRight = 2,
+    MiddleLeft = 3,
+    MiddleCenter = 4,
+    MiddleRight = 5,
+    LowerLeft = 6,
+    LowerCenter = 7,
+    LowerRight = 8,
+};
+enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
+enum class VerticalWrapMode { Truncate = 0, Overflow = 1 };
+
+class Text : public Graphic, public ILayoutElement {
     TESSALY_COMPONENT(Text, Graphic)
 
 public:
+    static void Describe(TypeBuilder<Text>& t);
+
     const std::string& GetText() const { return m_Text; }
     void SetText(std::string text) { m_Text = std::move(text); }
 
+    int FontSize() const { return m_FontSize; }
+    void SetFontSize(int size) { m_FontSize = size < 1 ? 1 : size; }
+    FontStyle GetFontStyle() const { return m_FontStyle; }
+    void SetFontStyle(FontStyle s) { m_FontStyle = s; }
+    TextAnchor Alignment() const { return m_Alignment; }
+    void SetAlignment(TextAnchor a) { m_Alignment = a; }
+    float LineSpacing() const { return m_LineSpacing; }
+    void SetLineSpacing(float s) { m_LineSpacing = s; }
+    HorizontalWrapMode HorizontalOverflow() const { return m_HorizontalOverflow; }
+    void SetHorizontalOverflow(HorizontalWrapMode m) { m_HorizontalOverflow = m; }
+    VerticalWrapMode VerticalOverflow() const { return m_VerticalOverflow; }
+    void SetVerticalOverflow(VerticalWrapMode m) { m_VerticalOverflow = m; }
+    bool ResizeTextForBestFit() const { return m_BestFit; }
+    void SetResizeTextForBestFit(bool on) { m_BestFit = on; }
+    int ResizeTextMinSize() const { return m_MinSize; }
+    int ResizeTextMaxSize() const { return m_MaxSize; }
+    void SetResizeTextMinSize(int s) { m_MinSize = s; }
+    void SetResizeTextMaxSize(int s) { m_MaxSize = s; }
+    bool SupportRichText() const { return m_RichText; }
+    void SetSupportRichText(bool on) { m_RichText = on; }
+
+    // The text as drawn: rich-text tags removed when rich text is on.
+    std::string DisplayText() const;
+    // The widest line, breaking only at "\n".
+    float PreferredWidth() const override;
+    // The height of all lines, wrapped at the rectangle's width (when wrapping).
+    float PreferredHeight() const override;
+    float PreferredHeightForWidth(float width) const;
+    // The size drawn with: the font size, or the best fit's choice in the rectangle.
+    int ResolvedFontSize() const;
+    // Lines as drawn in the current rectangle, in layout units at ResolvedFontSize.
+    TextLayoutResult CurrentLayout() const;
+
+    void PopulateMesh(UiMesh& mesh) override;
+
 protected:
     std::string m_Text;
+    int m_FontSize = 14;
+    FontStyle m_FontStyle = FontStyle::Normal;
+    TextAnchor m_Alignment = TextAnchor::UpperLeft;
+    float m_LineSpacing = 1;
+    HorizontalWrapMode m_HorizontalOverflow = HorizontalWrapMode::Wrap;
+    VerticalWrapMode m_VerticalOverflow = VerticalWrapMode::Truncate;
+    bool m_BestFit = false;
+    int m_MinSize = 10;
+    int m_MaxSize = 40;
+    bool m_RichText = true;
+
+private:
+    const TextLayoutResult& CachedLayout(int size, float wrapWidth) const;
+
+    struct LayoutKey {
+        std::string text;
+        int size = 0;
+        int style = 0;
+        float wrap = 0;
+        float spacing = 0;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    mutable LayoutKey m_LayoutKeys[2];
+    mutable TextLayoutResult m_Layouts[2];
+    mutable int m_NextSlot = 0;
+
+    std::string m_DrawnKey;
+    std::shared_ptr<Sprite> m_Drawn;  // the text's picture at pixel size
 };
 
 }  // namespace tessaly

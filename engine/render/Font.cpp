@@ -1,0 +1,333 @@
+#include "engine/render/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "engine/assets/Sprite.h"
+#include "engine/core/Log.h"
+
+namespace tessaly {
+namespace {
+
+constexpr const char* kDebianPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct FontCloser {
+    void operator()(TTF_Font* f) const {
+        if (f) TTF_CloseFont(f);
+    }
+};
+using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+
+struct FontState {
+    bool searched = false;
+    bool ttfStarted = false;
+    bool reported = false;
+    std::string forcedPath;
+    bool forced = false;
+    std::string path;
+    std::map<int, FontPtr> fonts;  // by size * 4 + style
+};
+
+FontState& State() {
+    static FontState state;
+    return state;
+}
+
+std::string FindWithFcMatch() {
+    // A fixed command line: nothing from outside reaches it.
+    FILE* p = popen("fc-match -f '%{file}' DejaVuSans 2>/dev/null", "r");
+    if (!p) return {};
+    std::string out;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+    if (out.find("DejaVuSans") == std::string::npos) return {};
+    return out;
+}
+
+bool Ready() {
+    FontState& s = State();
+    if (!s.searched) {
+        s.searched = true;
+        std::error_code ec;
+        if (s.forced) {
+            if (std::filesystem::exists(s.forcedPath, ec)) s.path = s.forcedPath;
+        } else if (std::filesystem::exists(kDebianPath, ec)) {
+            s.path = kDebianPath;
+        } else {
+            std::string found = FindWithFcMatch();
+            if (!found.empty() && std::filesystem::exists(found, ec)) s.path = found;
+        }
+        if (!s.path.empty() && !s.ttfStarted) {
+            if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+                Log::Error(std::string("Cannot start SDL_ttf: ") + TTF_GetError());
+                s.path.clear();
+            } else {
+                s.ttfStarted = true;
+            }
+        }
+        if (s.path.empty() && !s.reported) {
+            s.reported = true;
+            Log::Error(std::string("The font DejaVuSans is missing (looked at ") +
+                       (s.forced ? s.forcedPath : std::string(kDebianPath)) +
+                       " and through fc-match; install fonts-dejavu-core): texts are not drawn");
+        }
+    }
+    return !s.path.empty();
+}
+
+TTF_Font* Get(int size, FontStyle style) {
+    if (!Ready()) return nullptr;
+    size = std::clamp(size, 1, 1000);
+    FontState& s = State();
+    int key = size * 4 + static_cast<int>(style);
+    auto it = s.fonts.find(key);
+    if (it != s.fonts.end()) return it->second.get();
+    FontPtr f(TTF_OpenFont(s.path.c_str(), size));
+    if (!f) {
+        Log::Error(std::string("Cannot open the font DejaVuSans: ") + TTF_GetError(), s.path);
+        s.fonts.emplace(key, nullptr);
+        return nullptr;
+    }
+    int ttfStyle = TTF_STYLE_NORMAL;
+    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_BOLD;
+    if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic)
+        ttfStyle |= TTF_STYLE_ITALIC;
+    TTF_SetFontStyle(f.get(), ttfStyle);
+    TTF_Font* raw = f.get();
+    s.fonts.emplace(key, std::move(f));
+    return raw;
+}
+
+size_t CodepointLength(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead >> 5) == 0x6) return 2;
+    if ((lead >> 4) == 0xE) return 3;
+    if ((lead >> 3) == 0x1E) return 4;
+    return 1;
+}
+
+uint32_t DecodeAt(std::string_view s, size_t i, size_t len) {
+    auto b = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[i + k])); };
+    if (i + len > s.size()) return 0xFFFD;
+    switch (len) {
+        case 2:
+            return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+        case 3:
+            return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+        case 4:
+            return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) |
+                   (b(3) & 0x3F);
+        default:
+            return b(0);
+    }
+}
+
+// Characters a line may break before or after without a space (CJK and full-width forms).
+bool IsBreakableAlone(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
+           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
+           (cp >= 0x3000 && cp <= 0x303F);
+}
+
+std::string TrimRight(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+bool Fonts::Available() { return Ready(); }
+
+std::string Fonts::Path() {
+    Ready();
+    return State().path;
+}
+
+void Fonts::UseFontFile(const std::string& path) {
+    Shutdown();
+    FontState& s = State();
+    s.forced = !path.empty();
+    s.forcedPath = path;
+    s.reported = false;
+}
+
+void Fonts::Shutdown() {
+    FontState& s = State();
+    s.fonts.clear();
+    if (s.ttfStarted && TTF_WasInit() > 0) TTF_Quit();
+    s.ttfStarted = false;
+    s.searched = false;
+    s.path.clear();
+}
+
+float Fonts::LineHeight(int size, FontStyle style) {
+    if (TTF_Font* f = Get(size, style)) return static_cast<float>(TTF_FontLineSkip(f));
+    return std::round(static_cast<float>(size) * 1.17f);
+}
+
+float Fonts::MeasureWidth(std::string_view utf8, int size, FontStyle style) {
+    if (utf8.empty()) return 0;
+    if (TTF_Font* f = Get(size, style)) {
+        int w = 0, h = 0;
+        std::string text(utf8);
+        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0) return static_cast<float>(w);
+    }
+    size_t count = 0;
+    for (size_t i = 0; i < utf8.size(); i += CodepointLength(static_cast<unsigned char>(utf8[i])))
+        ++count;
+    return 0.6f * static_cast<float>(size) * static_cast<float>(count);
+}
+
+TextLayoutResult Fonts::Layout(std::string_view utf8, int size, FontStyle style, float wrapWidth,
+                               float lineSpacing) {
+    TextLayoutResult out;
+    out.lineHeight = LineHeight(size, style);
+    out.lineStep = out.lineHeight * lineSpacing;
+    auto push = [&](std::string line) {
+        line = TrimRight(std::move(line));
+        float w = MeasureWidth(line, size, style);
+        out.width = std::max(out.width, w);
+        out.lines.push_back({std::move(line), w});
+    };
+    auto fits = [&](const std::string& s) {
+        return wrapWidth <= 0 || MeasureWidth(TrimRight(s), size, style) <= wrapWidth + 0.01f;
+    };
+
+    size_t start = 0;
+    while (start <= utf8.size()) {
+        size_t end = utf8.find('\n', start);
+        if (end == std::string_view::npos) end = utf8.size();
+        std::string_view para = utf8.substr(start, end - start);
+        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+
+        if (wrapWidth <= 0) {
+            push(std::string(para));
+        } else {
+            // Tokens: a run of spaces, a word, or one CJK character.
+            std::string line;
+            size_t i = 0;
+            while (i < para.size()) {
+                size_t j = i;
+                size_t len = CodepointLength(static_cast<unsigned char>(para[j]));
+                if (para[j] == ' ') {
+                    while (j < para.size() && para[j] == ' ') ++j;
+                } else if (IsBreakableAlone(DecodeAt(para, j, len))) {
+                    j += len;
+                } else {
+                    while (j < para.size() && para[j] != ' ') {
+                        size_t l = CodepointLength(static_cast<unsigned char>(para[j]));
+                        if (j > i && IsBreakableAlone(DecodeAt(para, j, l))) break;
+                        j += l;
+                    }
+                }
+                std::string token(para.substr(i, j - i));
+                i = j;
+                if (fits(line + token)) {
+                    line += token;
+                    continue;
+                }
+                if (token[0] == ' ') {  // spaces at a break vanish
+                    push(line);
+                    line.clear();
+                    continue;
+                }
+                if (!TrimRight(line).empty()) {
+                    push(line);
+                    line.clear();
+                }
+                if (fits(token)) {
+                    line = token;
+                    continue;
+                }
+                // A word wider than the line breaks between its characters.
+                for (size_t k = 0; k < token.size();) {
+                    size_t l = CodepointLength(static_cast<unsigned char>(token[k]));
+                    std::string ch = token.substr(k, l);
+                    if (!line.empty() && !fits(line + ch)) {
+                        push(line);
+                        line.clear();
+                    }
+                    line += ch;
+                    k += l;
+                }
+            }
+            push(line);
+        }
+        if (end == utf8.size()) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+std::shared_ptr<Sprite> Fonts::Render(const std::vector<std::string>& lines, int size,
+                                      FontStyle style, float alignX, int imageWidth,
+                                      float lineSpacing) {
+    TTF_Font* f = Get(size, style);
+    if (!f || lines.empty() || imageWidth <= 0) return nullptr;
+    float lineHeight = static_cast<float>(TTF_FontLineSkip(f));
+    float step = lineHeight * lineSpacing;
+    int height = static_cast<int>(
+        std::ceil(lineHeight + step * static_cast<float>(lines.size() - 1)));
+    if (height <= 0) return nullptr;
+    std::vector<uint8_t> rgba(static_cast<size_t>(imageWidth) * height * 4, 0);
+    for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
+
+    for (size_t li = 0; li < lines.size(); ++li) {
+        if (lines[li].empty()) continue;
+        SDL_Surface* drawn = TTF_RenderUTF8_Blended(f, lines[li].c_str(), {255, 255, 255, 255});
+        if (!drawn) continue;
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(drawn);
+        if (!conv) continue;
+        int x0 = static_cast<int>(std::round((imageWidth - conv->w) * alignX));
+        int y0 = static_cast<int>(std::round(step * static_cast<float>(li)));
+        SDL_LockSurface(conv);
+        for (int y = 0; y < conv->h; ++y) {
+            int ty = y0 + y;
+            if (ty < 0 || ty >= height) continue;
+            const uint8_t* src = static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch;
+            for (int x = 0; x < conv->w; ++x) {
+                int tx = x0 + x;
+                if (tx < 0 || tx >= imageWidth) continue;
+                uint8_t& a = rgba[(static_cast<size_t>(ty) * imageWidth + tx) * 4 + 3];
+                a = std::max(a, src[x * 4 + 3]);
+            }
+        }
+        SDL_UnlockSurface(conv);
+        SDL_FreeSurface(conv);
+    }
+    return Sprite::FromPixels("text", imageWidth, height, std::move(rgba));
+}
+
+std::string StripRichText(std::string_view text) {
+    static constexpr std::string_view kTags[] = {"b>", "/b>", "i>", "/i>", "/color>", "/size>"};
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<') {
+            std::string_view rest = text.substr(i + 1);
+            size_t skip = 0;
+            for (auto tag : kTags)
+                if (rest.starts_with(tag)) skip = tag.size();
+            if (!skip && (rest.starts_with("color=") || rest.starts_with("size="))) {
+                size_t close = rest.find('>');
+                if (close != std::string_view::npos) skip = close + 1;
+            }
+            if (skip) {
+                i += skip;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+}  // namespace tessaly
