@@ -197,7 +197,9 @@ protected:
     Ref<Tweener> m_Ref;
 };
 
-// A timeline of tweens, intervals and callbacks, itself a tween.
+// A timeline of tweens, intervals and callbacks, itself a tween. A tween's settings (loops,
+// delay, ease) must be made before it is added: its delay becomes its place in the timeline.
+// Callbacks fire when a forward play passes their time; backwards plays fire none.
 class Sequence : public Tween {
 public:
     Sequence() = default;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/engine/tween/TweenFixture.h"
+#include "tests/support/LogCapture.h"
 
 namespace tessaly {
 namespace {
@@ -183,6 +184,46 @@ TEST_F(SequenceTest, ChildWhoseTargetDiesIsSkipped) {
     Step(0.25, 3);
     EXPECT_EQ(a, 10);
     EXPECT_LT(o, 10);
+}
+
+TEST_F(SequenceTest, NearlyEndlessWaveAppendedToAnIntroRewindsAtOnce) {
+    // A letter of the result screen: it falls from 500 to 0, then waves 2^31 - 1 times.
+    Sequence wave = Tweens::NewSequence();
+    wave.Append(Linear(b, 30, 0.1).SetLoops(2, LoopType::Yoyo));
+    wave.AppendInterval(1);
+    wave.SetLoops(2147483647);
+    Sequence intro = Tweens::NewSequence();
+    intro.Append(Linear(a, 500, 0.5).From());
+    intro.Append(wave);
+    intro.SetRealTime().SetAutoKill(false).Pause();
+    EXPECT_EQ(a, 500);  // waits up high until its text plays
+
+    world.SetTimeScale(0);
+    intro.Restart();
+    Step(0.05, 10);
+    EXPECT_EQ(a, 0);
+    Step(0.05, 2);  // 0.1 s into the wave: at the top of its first rise
+    EXPECT_NEAR(b, 30, 1e-3);
+    Step(0.05, 200);  // ten more seconds of waves
+    EXPECT_TRUE(intro.IsPlaying());
+
+    intro.Rewind();
+    EXPECT_EQ(a, 500);
+    EXPECT_EQ(b, 0);
+    EXPECT_FALSE(intro.IsPlaying());
+    intro.Restart();
+    Step(0.5);
+    EXPECT_EQ(a, 0);
+}
+
+TEST(TweenNoWorldTest, MadeWithoutAWorldIsDeadAndLogged) {
+    ASSERT_EQ(World::Current(), nullptr);
+    testing::LogCapture log;
+    float v = 0;
+    Tween t = TweenValue<float>([&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 1.0);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_TRUE(log.Has(LogKind::Error, "A tween was made with no world to run it"));
+    t.SetLoops(2).Restart().Kill();
 }
 
 }  // namespace
