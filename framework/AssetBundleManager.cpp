@@ -118,6 +118,8 @@ void AssetBundleManager::AddLoadError(const std::string& error) {
 }
 
 void AssetBundleManager::Init() {
+    static const bool registered = (RegisterTypes(), true);
+    (void)registered;
     const std::string platform = GetPlatformName();
     m_LoadingAssetPath =
         AssetFolder() + "/" + std::string(AssetBundlesFodlerName) + "/" + platform + "/";

@@ -126,6 +126,16 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
              ReplacePack(c, "prefabs", w);
          },
          "prefabs.vorpak:Odd", "A m_Sprite", "picture Nowhere, which no pack holds"},
+        {"an animation key naming a missing picture",
+         [](ContentPacks& c) {
+             PackWriter w("prefabs");
+             w.AddText("Anim", "template",
+                       R"({"components": [{"type": "FrameAnimator", "m_Clips": [{"tracks": [)"
+                       R"({"path": "", "property": "m_Sprite", "keys": [{"t": 0, "v": "ChatBG"},)"
+                       R"({"t": 1, "v": "Gone"}]}]}]}]})");
+             ReplacePack(c, "prefabs", w);
+         },
+         "prefabs.vorpak:Anim", "m_Clips tracks m_Sprite", "picture Gone"},
         {"a SoundName clip missing",
          [](ContentPacks& c) { ReplacePack(c, "sounds", PackWriter("sounds")); }, "sounds.vorpak",
          "effect_move", "clip is missing"},

@@ -390,7 +390,41 @@ void ItemsHaveTheirPictureAndText(const ContentPacks& c, Findings& f) {
     }
 }
 
-// Walks a template: picture fields ("...Sprite", or lists "...Sprites") and nested templates.
+bool EndsWith(const std::string& s, const char* suffix) {
+    const size_t n = std::strlen(suffix);
+    return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
+}
+
+// The picture names inside a component's value: fields "...Sprite" (a name) and "...Sprites"
+// (a list), at any depth, and animation tracks of a "...Sprite" property (their key values).
+void CollectPictures(const Json& value, const std::string& path,
+                     std::vector<std::pair<std::string, std::string>>& out) {
+    if (value.is_array()) {
+        for (const Json& v : value) CollectPictures(v, path, out);
+        return;
+    }
+    if (!value.is_object()) return;
+    if (value.contains("property") && value["property"].is_string() &&
+        EndsWith(value["property"].get<std::string>(), "Sprite") && value.contains("keys") &&
+        value["keys"].is_array())
+        for (const Json& key : value["keys"])
+            if (key.is_object() && key.contains("v") && key["v"].is_string())
+                out.emplace_back(path + " " + value["property"].get<std::string>(),
+                                 key["v"].get<std::string>());
+    for (const auto& [field, v] : value.items()) {
+        const std::string at = path + (path.empty() ? "" : " ") + field;
+        if (EndsWith(field, "Sprite") && v.is_string()) {
+            out.emplace_back(at, v.get<std::string>());
+        } else if (EndsWith(field, "Sprites") && v.is_array()) {
+            for (const Json& item : v)
+                if (item.is_string()) out.emplace_back(at, item.get<std::string>());
+        } else if (v.is_object() || v.is_array()) {
+            CollectPictures(v, at, out);
+        }
+    }
+}
+
+// Walks a template: the pictures its components name and the templates it nests.
 void WalkTemplate(const ContentPacks& c, const std::string& name, const Json& node,
                   const std::string& path, Findings& f) {
     if (!node.is_object()) return;
@@ -402,22 +436,11 @@ void WalkTemplate(const ContentPacks& c, const std::string& name, const Json& no
             "names the template " + node["template"].get<std::string>() + ", which no pack holds");
     if (node.contains("components") && node["components"].is_array())
         for (const Json& comp : node["components"]) {
-            if (!comp.is_object()) continue;
-            for (const auto& [field, value] : comp.items()) {
-                const bool one =
-                    field.size() >= 6 && field.compare(field.size() - 6, 6, "Sprite") == 0;
-                const bool many =
-                    field.size() >= 7 && field.compare(field.size() - 7, 7, "Sprites") == 0;
-                std::vector<std::string> pictures;
-                if (one && value.is_string()) pictures.push_back(value.get<std::string>());
-                if (many && value.is_array())
-                    for (const Json& v : value)
-                        if (v.is_string()) pictures.push_back(v.get<std::string>());
-                for (const std::string& p : pictures)
-                    if (!p.empty() && !c.HasAsset("textures", p, "picture"))
-                        f.Add(where, path + (path.empty() ? "" : " ") + field,
-                              "names the picture " + p + ", which no pack holds");
-            }
+            std::vector<std::pair<std::string, std::string>> pictures;
+            CollectPictures(comp, path, pictures);
+            for (const auto& [field, picture] : pictures)
+                if (!picture.empty() && !c.HasAsset("textures", picture, "picture"))
+                    f.Add(where, field, "names the picture " + picture + ", which no pack holds");
         }
     if (node.contains("children") && node["children"].is_array())
         for (const Json& child : node["children"]) {
