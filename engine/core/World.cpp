@@ -102,9 +102,14 @@ void World::RemoveHook(HookId id) {
 }
 
 void World::RunHooks(FrameStage stage) {
-    for (size_t i = 0; i < m_Hooks.size(); ++i) {
-        if (m_Hooks[i].stage != stage || !m_Hooks[i].fn) continue;
-        auto fn = m_Hooks[i].fn;  // the hook may add or remove hooks
+    // A hook may add or remove hooks: run the ones present now, by id, each at most once.
+    std::vector<HookId> ids;
+    for (const Hook& h : m_Hooks)
+        if (h.stage == stage && h.fn) ids.push_back(h.id);
+    for (HookId id : ids) {
+        auto it = std::find_if(m_Hooks.begin(), m_Hooks.end(), [id](const Hook& h) { return h.id == id; });
+        if (it == m_Hooks.end() || !it->fn) continue;
+        auto fn = it->fn;
         fn();
     }
     if (stage == FrameStage::EndOfFrame)

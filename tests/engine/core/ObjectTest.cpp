@@ -257,3 +257,29 @@ TEST_F(ObjectTest, AHandlerMayRemoveItselfWhileTheEventRuns) {
 
 }  // namespace
 }  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+TEST(WorldHooksTest, AHookAddedWhileHooksRunWaitsForTheNextFrameAndNoneRunsTwice) {
+    World world;
+    int drawRuns = 0, tweenRuns = 0;
+    bool added = false;
+    world.AddHook(FrameStage::Draw, [&] {
+        ++drawRuns;
+        if (!added) {
+            added = true;
+            // Sorted before the running hook: it must not make the running one run again.
+            world.AddHook(FrameStage::Draw, [&] { ++tweenRuns; }, -10);
+        }
+    });
+    world.Step(1.0 / 60);
+    EXPECT_EQ(drawRuns, 1);
+    EXPECT_EQ(tweenRuns, 0);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(drawRuns, 2);
+    EXPECT_EQ(tweenRuns, 1);
+}
+
+}  // namespace
+}  // namespace tessaly
