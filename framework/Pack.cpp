@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <mutex>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/TextAsset.h"
@@ -81,7 +82,14 @@ std::shared_ptr<Pack> Pack::FromBytes(std::vector<uint8_t> archiveBytes, const s
         zip_error_fini(&zerr);
         return nullptr;
     }
-    zip_t* archive = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+    zip_t* archive = nullptr;
+    {
+        // Opening converts member times through the C library's time zone state, which is
+        // not safe to race on from several workers; reading members afterwards is.
+        static std::mutex openMutex;
+        std::lock_guard lock(openMutex);
+        archive = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+    }
     if (!archive) {
         error = label + ": not a pack archive (" + zip_error_strerror(&zerr) + ")";
         zip_error_fini(&zerr);
