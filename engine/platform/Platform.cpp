@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/Screen.h"
 
 namespace tessaly {
 namespace fs = std::filesystem;
@@ -272,6 +273,10 @@ std::string Platform::DeviceUniqueIdentifier() {
 
 ScreenOrientation Platform::OrientationOf(int width, int height) {
     return height >= width ? ScreenOrientation::Portrait : ScreenOrientation::Landscape;
+}
+
+ScreenOrientation Platform::Orientation() {
+    return OrientationOf(Screen::Width(), Screen::Height());
 }
 
 // --- web pages ---

@@ -40,6 +40,7 @@ public:
     // A random id made the first time and kept in the data folder from then on.
     static std::string DeviceUniqueIdentifier();
     // Portrait when the height is at least the width.
+    static ScreenOrientation Orientation();
     static ScreenOrientation OrientationOf(int width, int height);
 
     // --- web pages ---

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/platform/Platform.h"
+#include "engine/render/Screen.h"
 #include "tests/support/LogCapture.h"
 
 namespace tessaly {
@@ -151,6 +152,10 @@ TEST(PlatformFactsTest, PortraitWhenHeightIsAtLeastWidth) {
     EXPECT_EQ(Platform::OrientationOf(450, 800), ScreenOrientation::Portrait);
     EXPECT_EQ(Platform::OrientationOf(600, 600), ScreenOrientation::Portrait);
     EXPECT_EQ(Platform::OrientationOf(800, 450), ScreenOrientation::Landscape);
+    Screen::Set(1280, 720, 96);
+    EXPECT_EQ(Platform::Orientation(), ScreenOrientation::Landscape);
+    Screen::Set(1080, 2160, 400);
+    EXPECT_EQ(Platform::Orientation(), ScreenOrientation::Portrait);
 }
 
 TEST(PlatformFactsTest, PauseIsAnnouncedOnlyOnAChange) {

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop player's command line.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaly {
+
+struct PlayerOptions {
+    int width = 450;
+    int height = 800;
+    std::string dataDir;
+    std::string assetsDir;
+    std::string language;
+    bool headless = false;
+    std::optional<long long> frames;  // quit after this many frames
+    std::string screenshot;           // write the last frame here
+    bool debug = false;
+    std::string script;
+    bool demo = false;  // the stand-in scene instead of the game
+    bool help = false;
+};
+
+// false with a message in error for an unknown option or a bad value.
+bool ParsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& out,
+                        std::string& error);
+const char* PlayerUsage();
+
+}  // namespace tessaly

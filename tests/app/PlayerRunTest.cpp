@@ -1,0 +1,126 @@
+// The built player, run as a user would: headless, without a display.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tessaly {
+namespace {
+namespace fs = std::filesystem;
+
+struct PlayerRun {
+    int exit = -1;
+    std::string err;
+};
+
+class PlayerRunTest : public ::testing::Test {
+protected:
+    PlayerRunTest() {
+        std::string pattern = (fs::temp_directory_path() / "tessaly-player-XXXXXX").string();
+        m_Dir = mkdtemp(pattern.data());
+    }
+    ~PlayerRunTest() override { fs::remove_all(m_Dir); }
+
+    PlayerRun Player(const std::string& args) {
+        fs::path err = m_Dir / "stderr.txt";
+        std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY '" + std::string(TESSALY_PLAYER_PATH) +
+                          "' --data-dir '" + (m_Dir / "data").string() + "' " + args +
+                          " >/dev/null 2>'" + err.string() + "'";
+        int status = std::system(cmd.c_str());
+        PlayerRun r;
+        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(err);
+        std::ostringstream text;
+        text << in.rdbuf();
+        r.err = text.str();
+        return r;
+    }
+    std::string Script(const std::string& text) {
+        fs::path file = m_Dir / "script.txt";
+        std::ofstream(file) << text;
+        return file.string();
+    }
+    // RGB of a pixel (x, y from the top-left) of a written picture.
+    static std::array<int, 3> Pixel(const fs::path& file, int x, int y) {
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        if (!loaded) return {-1, -1, -1};
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        const auto* p = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+        std::array<int, 3> out{p[0], p[1], p[2]};
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(loaded);
+        return out;
+    }
+
+    fs::path m_Dir;
+};
+
+TEST_F(PlayerRunTest, HeadlessRunsItsFramesWithoutADisplay) {
+    PlayerRun r = Player("--headless --frames 60");
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_TRUE(fs::is_directory(m_Dir / "data"));
+}
+
+TEST_F(PlayerRunTest, ScriptTapsTheDemoAndWritesScreenshots) {
+    fs::path before = m_Dir / "before.png", after = m_Dir / "after.jpg", last = m_Dir / "last.png";
+    std::string script = Script(
+        "# the demo panel changes colour when tapped\n"
+        "frames 2\n"
+        "screenshot " +
+        before.string() +
+        "\n"
+        "tap Demo/Panel\n"
+        "wait 0.1\n"
+        "screenshot " +
+        after.string() + "\n");
+    PlayerRun r = Player("--headless --demo --screen 450x800 --script " + script +
+                         " --screenshot " + last.string());
+    ASSERT_EQ(r.exit, 0) << r.err;
+    ASSERT_TRUE(fs::exists(before));
+    ASSERT_TRUE(fs::exists(after));
+    ASSERT_TRUE(fs::exists(last));
+    // The panel sits in the middle (a point off its title); a corner shows the background.
+    auto panelBefore = Pixel(before, 100, 320), panelAfter = Pixel(after, 100, 320);
+    auto corner = Pixel(before, 5, 5);
+    EXPECT_NE(panelBefore, corner);
+    EXPECT_GT(std::abs(panelBefore[0] - panelAfter[0]), 60) << "the tap did not reach the panel";
+    // The last frame as it ended (the JPG of the same frame is a little off).
+    auto lastPixel = Pixel(last, 100, 320);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(lastPixel[c], panelAfter[c], 8);
+}
+
+TEST_F(PlayerRunTest, ExitCodesTellWhatWentWrong) {
+    struct Case {
+        std::string script;  // empty: no script, the options alone
+        std::string options;
+        int exit;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"frames 1\nwalk Demo\n", "", 2, "line 2: unknown command 'walk'"},
+        {"frames one\n", "", 2, "line 1: usage: frames"},
+        {"frames 1\ntap Demo/NoSuchButton\n", "", 3,
+         "line 2: tap: no active object at 'Demo/NoSuchButton'"},
+        {"", "--frames 3 --fly", 1, "unknown option '--fly'"},
+        {"", "--frames 3 --screen 450", 1, "--screen"},
+        {"frames 1000\n", "--frames 5", 0, ""},
+        {"quit\nframes 1000000000\n", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        std::string args = "--headless --demo " + c.options;
+        if (!c.script.empty()) args += " --script " + Script(c.script);
+        PlayerRun r = Player(args);
+        EXPECT_EQ(r.exit, c.exit) << args << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.said), std::string::npos) << args << "\n" << r.err;
+    }
+    PlayerRun missing = Player("--headless --script " + (m_Dir / "none.txt").string());
+    EXPECT_EQ(missing.exit, 2) << missing.err;
+}
+
+}  // namespace
+}  // namespace tessaly
