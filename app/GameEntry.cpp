@@ -1,11 +1,81 @@
-// Until the game's start-up exists, the player starts the stand-in scene.
+// The real start-up: the folders the player was given, every template type, the script
+// commands of the game, the debug tools under --debug, and then the start-up object with its
+// GameManager, which brings the game to the first screen over the next frames.
 
 #include "app/GameEntry.h"
 
-#include "app/DemoGame.h"
+#include <string>
+
+#include "app/ScriptRunner.h"
+#include "engine/anim/TweenAnimTypes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/debug/DebugWindow.h"
+#include "engine/platform/Platform.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/UiSystem.h"
+#include "framework/AssetBundleManager.h"
+#include "framework/FPSCounter.h"
+#include "framework/FileManager.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/GameManager.h"
+#include "framework/LogToScreen.h"
+#include "framework/SavedScriptCommands.h"
+#include "framework/ScreenShot.h"
+#include "framework/StartupObject.h"
+#include "screens/ScreenTypes.h"
+#include "services/AdManager.h"
+#include "services/GAManager.h"
+#include "services/TimeManager.h"
 
 namespace tessaly {
 
-void GameEntry(World& world) { DemoGameEntry(world); }
+namespace {
+
+void AddGameScriptCommands() {
+    ScriptRunner::AddCommand(
+        SavedScriptCommands::kExpectSaved,
+        [](ScriptContext&, const ScriptRunner::Args& args) -> ScriptResult {
+            if (args.size() != 3) return ScriptResult::Error("usage: expect-saved FILE KEY VALUE");
+            if (auto failure = SavedScriptCommands::ExpectSaved(args[0], args[1], args[2]))
+                return ScriptResult::Failed(*failure);
+            return ScriptResult::Next();
+        });
+}
+
+}  // namespace
+
+void GameEntry(World&) {
+    FileManager::SetDataFolder(Platform::DataPath());
+    AssetBundleManager::SetAssetFolder(Platform::AssetPath());
+
+    RegisterUiTypes();
+    RegisterAudioTypes();
+    RegisterEaseNames();
+    RegisterTweenAndAnimTypes();
+    RegisterFrameworkTypes();
+    RegisterScreenTypes();
+    AddGameScriptCommands();
+
+    GameManager::SetServiceSteps({
+        [] {
+            AdManager::Instance()->Init();
+            GAManager::Instance()->Init();
+        },
+        [] { TimeManager::Instance()->Init(); },
+    });
+
+    GameObject& startup = StartupObject();
+    // The debug tools come first, so the console also shows what start-up logs.
+    if (DebugWindow::Active()) {
+        startup.AddComponent<LogToScreen>();
+        startup.AddComponent<ScreenShot>();
+        startup.AddComponent<FPSCounter>();
+    }
+    startup.AddComponent<GameManager>();
+    // Headless runs (scripts, tests, screenshots) count frames, not seconds: the packs are
+    // waited for here, so the first screen comes up in the first frame whatever the machine.
+    if (Platform::Headless()) AssetBundleManager::Instance()->WaitForPendingRequests();
+}
 
 }  // namespace tessaly

@@ -1,0 +1,36 @@
+#include "framework/FrameworkTypes.h"
+
+#include "framework/AssetBundleManager.h"
+#include "framework/CoroutineManager.h"
+#include "framework/FPSCounter.h"
+#include "framework/GameBase.h"
+#include "framework/GameManager.h"
+#include "framework/LogToScreen.h"
+#include "framework/ScreenShot.h"
+#include "framework/SoundManager.h"
+#include "framework/UIRoot.h"
+#include "framework/WindowBase.h"
+#include "framework/WindowManager.h"
+
+namespace tessaly {
+
+void RegisterFrameworkTypes() {
+    AssetBundleManager::RegisterTypes();
+    RegisterType<CoroutineManager>();
+    RegisterType<GameManager>();
+    RegisterType<SoundManager>();
+    RegisterType<GameBase>();
+    RegisterType<WindowBase>();
+    RegisterType<WindowManager>();
+    RegisterType<UIRoot>();
+    RegisterType<LogToScreen>();
+    RegisterType<ScreenShot>();
+    RegisterType<FPSCounter>();
+    RegisterWindowEnums();
+    std::vector<std::pair<std::string, int>> sounds;
+    for (int i = 0; i < kSoundNameCount; ++i)
+        sounds.emplace_back(std::string(SoundNameText(static_cast<SoundName>(i))), i);
+    RegisterEnum<SoundName>(std::move(sounds));
+}
+
+}  // namespace tessaly

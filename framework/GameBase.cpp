@@ -1,0 +1,88 @@
+#include "framework/GameBase.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/RectTransform.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Text.h"
+#include "framework/LanguageManager.h"
+#include "framework/UIRoot.h"
+
+namespace tessaly {
+
+namespace {
+constexpr double kPopOpenSeconds = 0.15;
+}
+
+void GameBase::Describe(TypeBuilder<GameBase>& t) {
+    t.Field("m_FullScreenSizeTrans", &GameBase::m_FullScreenSizeTrans);
+    t.Field("m_FullScreenScaleTrans", &GameBase::m_FullScreenScaleTrans);
+    t.Field("m_LnaguageTexts", &GameBase::m_LnaguageTexts);
+    t.Field("m_LanguageTextID", &GameBase::m_LanguageTextID);
+    t.Field("m_PopOpen", &GameBase::m_PopOpen);
+    t.Method("Init", &GameBase::Init);
+    t.Method("OnOpen", &GameBase::OnOpen);
+    t.Method("OnClose", &GameBase::OnClose);
+    t.Method("RefreshLanguage", &GameBase::RefreshLanguage);
+}
+
+std::string GameBase::WithLineBreaks(std::string text) {
+    size_t at = 0;
+    while ((at = text.find("\\n", at)) != std::string::npos) {
+        text.replace(at, 2, "\n");
+        ++at;
+    }
+    return text;
+}
+
+void GameBase::Init() {
+    if (UIRoot* root = UIRoot::Instance()) {
+        for (const Ref<RectTransform>& r : m_FullScreenSizeTrans)
+            if (RectTransform* rt = r.Get()) rt->SetSize(root->m_FullScreenSize);
+        for (const Ref<RectTransform>& r : m_FullScreenScaleTrans) {
+            if (RectTransform* rt = r.Get()) {
+                Vector3 s = rt->LocalScale();
+                rt->SetLocalScale({root->m_FullScreenScale.x, root->m_FullScreenScale.y, s.z});
+            }
+        }
+    }
+    if (m_PopOpen) {
+        GameObject* rootChild = GetGameObject()->FindChild("Root");
+        m_RootTrans = rootChild ? &rootChild->Transform() : &Transform();
+        RectTransform& pop = *m_RootTrans;
+        pop.SetLocalScale({0, 0, 0});
+        m_PopTweener.Kill();
+        m_PopTweener = TweenScale(pop, 1.0f, kPopOpenSeconds)
+                           .SetEase(Ease::OutBack)
+                           .SetRealTime()
+                           .SetAutoKill(false)
+                           .Pause();
+    }
+}
+
+void GameBase::OnOpen() {
+    GameObject* self = GetGameObject();
+    if (!self->ActiveSelf()) self->SetActive(true);
+    self->SetAsLastSibling();
+    if (m_LanguageNow != LanguageManager::Instance()->m_LanguageNow) RefreshLanguage();
+    if (m_PopOpen) {
+        if (RectTransform* pop = m_RootTrans.Get()) pop->SetLocalScale({0, 0, 0});
+        m_PopTweener.Restart();
+    }
+}
+
+void GameBase::OnClose() {
+    GameObject* self = GetGameObject();
+    if (self->ActiveSelf()) self->SetActive(false);
+}
+
+void GameBase::RefreshLanguage() {
+    LanguageManager* language = LanguageManager::Instance();
+    // A label without an id at its place keeps its text.
+    size_t n = std::min(m_LnaguageTexts.size(), m_LanguageTextID.size());
+    for (size_t i = 0; i < n; ++i)
+        if (Text* label = m_LnaguageTexts[i].Get())
+            label->SetText(WithLineBreaks(language->GetLanguage(m_LanguageTextID[i])));
+    m_LanguageNow = language->m_LanguageNow;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,21 @@
+#include "framework/SavedScriptCommands.h"
+
+#include "framework/GameDataManager.h"
+
+namespace tessaly {
+
+std::optional<std::string> SavedScriptCommands::ExpectSaved(const std::string& file,
+                                                            const std::string& key,
+                                                            const std::string& wanted) {
+    auto store = GameDataManager::m_SerializeDataes.find(file);
+    if (store == GameDataManager::m_SerializeDataes.end())
+        return "expect-saved: the saved file \"" + file + "\" is not loaded (key \"" + key +
+               "\", wanted \"" + wanted + "\")";
+    auto it = store->second.find(key);
+    std::string found = it != store->second.end() ? it->second : "";
+    if (found == wanted) return std::nullopt;
+    return "expect-saved: " + file + " \"" + key + "\" is \"" + found + "\", wanted \"" + wanted +
+           "\"" + (it == store->second.end() ? " (absent)" : "");
+}
+
+}  // namespace tessaly

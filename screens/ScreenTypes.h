@@ -1,0 +1,8 @@
+#pragma once
+// Registers every screen class for templates (idempotent).
+
+namespace tessaly {
+
+void RegisterScreenTypes();
+
+}  // namespace tessaly
