@@ -68,9 +68,8 @@ void EventSystem::PressBegan(GameObject* current) {
     e.pointerPressRaycast = e.pointerCurrentRaycast;
     EnterAndExit(current);
 
-    GameObject* pressed =
-        ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(current, e,
-                                                             &IPointerDownHandler::OnPointerDown);
+    GameObject* pressed = ExecuteEvents::ExecuteHierarchy<IPointerDownHandler>(
+        current, e, &IPointerDownHandler::OnPointerDown);
     if (!pressed) pressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(current);
     double now = World::Current() ? World::Current()->RealTime() : 0;
     if (pressed && m_LastPress == pressed && now - e.clickTime < 0.3)
@@ -119,7 +118,8 @@ void EventSystem::Dragging() {
     if (!drag && !e.dragging) return;
     if (!e.dragging) {
         Vector2 d = e.position - e.pressPosition;
-        bool far = !e.useDragThreshold || d.x * d.x + d.y * d.y >= m_DragThreshold * m_DragThreshold;
+        bool far =
+            !e.useDragThreshold || d.x * d.x + d.y * d.y >= m_DragThreshold * m_DragThreshold;
         if (!far) return;
         ExecuteEvents::Execute<IBeginDragHandler>(drag, e, &IBeginDragHandler::OnBeginDrag);
         e.dragging = true;

@@ -24,10 +24,18 @@ void Input::FeedPointer(Vector2 screenPos, bool pressed) {
     s.pending.push_back({screenPos, pressed});
 }
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up; }
-bool Input::GetMouseButton(int button) { return button == 0 && State().pressed; }
-Vector2 Input::MousePosition() { return State().position; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && State().down;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && State().up;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && State().pressed;
+}
+Vector2 Input::MousePosition() {
+    return State().position;
+}
 
 std::vector<PointerSample> Input::TakeSamples() {
     std::vector<PointerSample> out;
@@ -40,6 +48,8 @@ void Input::EndFrame() {
     State().up = false;
 }
 
-void Input::Reset() { State() = PointerState{}; }
+void Input::Reset() {
+    State() = PointerState{};
+}
 
 }  // namespace tessaly

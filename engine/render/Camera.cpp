@@ -17,7 +17,9 @@ std::vector<Ref<Camera>>& Cameras() {
 
 void Camera::Describe(TypeBuilder<Camera>&) {}
 
-void Camera::OnEnable() { Cameras().push_back(this); }
+void Camera::OnEnable() {
+    Cameras().push_back(this);
+}
 
 void Camera::OnDisable() {
     auto& list = Cameras();

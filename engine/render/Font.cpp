@@ -143,7 +143,9 @@ std::string TrimRight(std::string s) {
 
 }  // namespace
 
-bool Fonts::Available() { return Ready(); }
+bool Fonts::Available() {
+    return Ready();
+}
 
 std::string Fonts::Path() {
     Ready();
@@ -273,8 +275,8 @@ std::shared_ptr<Sprite> Fonts::Render(const std::vector<std::string>& lines, int
     if (!f || lines.empty() || imageWidth <= 0) return nullptr;
     float lineHeight = static_cast<float>(TTF_FontLineSkip(f));
     float step = lineHeight * lineSpacing;
-    int height = static_cast<int>(
-        std::ceil(lineHeight + step * static_cast<float>(lines.size() - 1)));
+    int height =
+        static_cast<int>(std::ceil(lineHeight + step * static_cast<float>(lines.size() - 1)));
     if (height <= 0) return nullptr;
     std::vector<uint8_t> rgba(static_cast<size_t>(imageWidth) * height * 4, 0);
     for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;

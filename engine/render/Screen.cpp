@@ -10,9 +10,15 @@ int g_Height = 1334;
 float g_Dpi = 326;
 }  // namespace
 
-int Screen::Width() { return g_Width; }
-int Screen::Height() { return g_Height; }
-float Screen::Dpi() { return g_Dpi; }
+int Screen::Width() {
+    return g_Width;
+}
+int Screen::Height() {
+    return g_Height;
+}
+float Screen::Dpi() {
+    return g_Dpi;
+}
 
 void Screen::Set(int width, int height, float dpi) {
     g_Width = std::max(1, width);

@@ -90,8 +90,8 @@ public:
         width = w;
         height = h;
         rgba.assign(static_cast<size_t>(w) * h * 4, 0);
-        if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(),
-                                 w * 4) != 0) {
+        if (SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4) !=
+            0) {
             Log::Error(std::string("Cannot read the frame back: ") + SDL_GetError());
             return false;
         }
@@ -151,9 +151,9 @@ private:
         if (cached && cached->owner == m_Renderer && !cached->alive.expired())
             return cached->texture;
         if (picture.Width() <= 0 || picture.Height() <= 0) return nullptr;
-        SDL_Texture* t = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32,
-                                           SDL_TEXTUREACCESS_STATIC, picture.Width(),
-                                           picture.Height());
+        SDL_Texture* t =
+            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                              picture.Width(), picture.Height());
         if (!t) {
             Log::Error(std::string("Cannot make a texture: ") + SDL_GetError(), picture.Name());
             return nullptr;

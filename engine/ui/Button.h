@@ -71,7 +71,7 @@ class Button : public Selectable, public IPointerClickHandler {
 public:
     static void Describe(TypeBuilder<Button>& t);
 
-    UiEvent<> onClick;                   // runtime listeners
+    UiEvent<> onClick;                      // runtime listeners
     std::vector<PersistentCall> m_OnClick;  // the template's bindings
 
     // A click as the pointer makes it: nothing unless active, enabled and interactable.

@@ -12,7 +12,8 @@
 namespace tessaly {
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
-    t.Field("m_SortingOrder", &Canvas::m_SortingOrder).Field("m_ScaleFactor", &Canvas::m_ScaleFactor);
+    t.Field("m_SortingOrder", &Canvas::m_SortingOrder)
+        .Field("m_ScaleFactor", &Canvas::m_ScaleFactor);
 }
 
 float Canvas::ScaleFactor() const {

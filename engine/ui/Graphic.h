@@ -70,8 +70,7 @@ protected:
     Color m_TintColor = Color::White();
 
 private:
-    void StartTintFade(Color target, float duration, bool ignoreTimeScale, bool colour,
-                       bool alpha);
+    void StartTintFade(Color target, float duration, bool ignoreTimeScale, bool colour, bool alpha);
     RoutineId m_FadeRoutine = 0;
 };
 

@@ -160,9 +160,7 @@ std::vector<Vector2> Wedge(Vector2 c, float start, float sweep) {
 void Image::AddFilled(UiMesh& mesh, Rect r, Color c) const {
     float f = math::Clamp01(m_FillAmount);
     if (f <= 0) return;
-    auto toRect = [&](Vector2 n) {
-        return Vector2{r.x + n.x * r.width, r.y + n.y * r.height};
-    };
+    auto toRect = [&](Vector2 n) { return Vector2{r.x + n.x * r.width, r.y + n.y * r.height}; };
     auto uvOf = [](Vector2 n) { return Vector2{n.x, 1 - n.y}; };
 
     if (m_FillMethod == FillMethod::Horizontal || m_FillMethod == FillMethod::Vertical) {

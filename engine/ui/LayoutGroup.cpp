@@ -10,8 +10,12 @@
 
 namespace tessaly {
 namespace {
-float Get(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
-void Put(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+float Get(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+void Put(Vector2& v, int axis, float value) {
+    (axis == 0 ? v.x : v.y) = value;
+}
 }  // namespace
 
 void RectOffset::Describe(TypeBuilder<RectOffset>& t) {
@@ -37,7 +41,9 @@ void LayoutGroup::CollectChildren() {
     }
 }
 
-void LayoutGroup::CalculateLayoutInputHorizontal() { CollectChildren(); }
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+    CollectChildren();
+}
 
 void LayoutGroup::SetLayoutInputForAxis(float min, float preferred, float flexible, int axis) {
     m_TotalMin[axis] = min;
@@ -74,8 +80,7 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
     child.SetSizeDelta(sd);
     Vector2 ap = child.AnchoredPosition();
     Vector2 pivot = child.Pivot();
-    Put(ap, axis,
-        axis == 0 ? pos + size * pivot.x : -pos - size * (1 - pivot.y));
+    Put(ap, axis, axis == 0 ? pos + size * pivot.x : -pos - size * (1 - pivot.y));
     child.SetAnchoredPosition(ap);
 }
 
@@ -91,9 +96,8 @@ void HorizontalOrVerticalLayoutGroup::Describe(TypeBuilder<HorizontalOrVerticalL
 }
 
 void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform& child, int axis,
-                                                    bool controlSize, bool forceExpand,
-                                                    float& min, float& preferred,
-                                                    float& flexible) const {
+                                                    bool controlSize, bool forceExpand, float& min,
+                                                    float& preferred, float& flexible) const {
     if (!controlSize) {
         min = Get(child.SizeDelta(), axis);
         preferred = min;
@@ -146,7 +150,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
         for (RectTransform* child : m_RectChildren) {
             float min, preferred, flexible;
             GetChildSizes(*child, axis, controlSize, forceExpand, min, preferred, flexible);
-            float required = std::clamp(innerSize, min, std::max(min, flexible > 0 ? size : preferred));
+            float required =
+                std::clamp(innerSize, min, std::max(min, flexible > 0 ? size : preferred));
             float start = GetStartOffset(axis, required);
             if (controlSize) {
                 SetChildAlongAxis(*child, axis, start, required);
@@ -175,7 +180,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
     for (RectTransform* child : m_RectChildren) {
         float min, preferred, flexible;
         GetChildSizes(*child, axis, controlSize, forceExpand, min, preferred, flexible);
-        float childSize = math::Lerp(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
+        float childSize =
+            math::Lerp(min, preferred, minMaxLerp) + flexible * itemFlexibleMultiplier;
         if (controlSize) {
             SetChildAlongAxis(*child, axis, pos, childSize);
         } else {
@@ -190,17 +196,29 @@ void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, true);
 }
-void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
-void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
-void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
+void VerticalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, true);
+}
+void VerticalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, true);
+}
+void VerticalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, true);
+}
 
 void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
     LayoutGroup::CalculateLayoutInputHorizontal();
     CalcAlongAxis(0, false);
 }
-void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
-void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
-void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
+void HorizontalLayoutGroup::CalculateLayoutInputVertical() {
+    CalcAlongAxis(1, false);
+}
+void HorizontalLayoutGroup::SetLayoutHorizontal() {
+    SetChildrenAlongAxis(0, false);
+}
+void HorizontalLayoutGroup::SetLayoutVertical() {
+    SetChildrenAlongAxis(1, false);
+}
 
 // --- grid --------------------------------------------------------------------------------------
 
@@ -214,7 +232,9 @@ void GridLayoutGroup::Describe(TypeBuilder<GridLayoutGroup>& t) {
 }
 
 namespace {
-int CeilDiv(int n, int d) { return d <= 0 ? n : (n + d - 1) / d; }
+int CeilDiv(int n, int d) {
+    return d <= 0 ? n : (n + d - 1) / d;
+}
 }  // namespace
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -256,8 +276,12 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
     SetLayoutInputForAxis(minSpace, minSpace, -1, 1);
 }
 
-void GridLayoutGroup::SetLayoutHorizontal() { SetCells(); }
-void GridLayoutGroup::SetLayoutVertical() { SetCells(); }
+void GridLayoutGroup::SetLayoutHorizontal() {
+    SetCells();
+}
+void GridLayoutGroup::SetLayoutVertical() {
+    SetCells();
+}
 
 void GridLayoutGroup::SetCells() {
     int n = static_cast<int>(m_RectChildren.size());
@@ -274,8 +298,8 @@ void GridLayoutGroup::SetCells() {
     } else {
         auto fit = [](float space, float cell, float spacing) {
             if (cell + spacing <= 0) return INT_MAX;
-            return std::max(1, static_cast<int>(std::floor((space + spacing + 0.001f) /
-                                                           (cell + spacing))));
+            return std::max(
+                1, static_cast<int>(std::floor((space + spacing + 0.001f) / (cell + spacing))));
         };
         cellCountX = fit(size.x - m_Padding.Horizontal(), m_CellSize.x, m_Spacing.x);
         cellCountY = fit(size.y - m_Padding.Vertical(), m_CellSize.y, m_Spacing.y);

@@ -10,8 +10,12 @@
 
 namespace tessaly {
 namespace {
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float At(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 float RubberDelta(float overStretching, float viewSize) {
     if (viewSize <= 0) return 0;
@@ -59,7 +63,8 @@ ScrollRect::Bounds ScrollRect::ContentBounds() const {
     for (int axis = 0; axis < 2; ++axis) {
         float excess = At(view.Size(), axis) - At(b.Size(), axis);
         if (excess > 0) {
-            float centre = (At(b.min, axis) + At(b.max, axis)) / 2 - excess * (At(pivot, axis) - 0.5f);
+            float centre =
+                (At(b.min, axis) + At(b.max, axis)) / 2 - excess * (At(pivot, axis) - 0.5f);
             float half = At(view.Size(), axis) / 2;
             At(b.min, axis) = centre - half;
             At(b.max, axis) = centre + half;
@@ -125,8 +130,8 @@ void ScrollRect::SetNormalizedOnAxis(float value, int axis) {
     // move by the difference measured in the view's space, scaled into the parent's.
     float shift = wantedMin - At(bounds.min, axis);
     if (std::fabs(shift) < 0.001f) return;
-    Vector2 worldShift = ViewRect().LocalToWorld().ApplyVector(axis == 0 ? Vector2{shift, 0}
-                                                                          : Vector2{0, shift});
+    Vector2 worldShift =
+        ViewRect().LocalToWorld().ApplyVector(axis == 0 ? Vector2{shift, 0} : Vector2{0, shift});
     RectTransform* parent = content->Parent();
     Vector2 parentShift = parent ? parent->WorldToLocal().ApplyVector(worldShift) : worldShift;
     Vector2 ap = content->AnchoredPosition();

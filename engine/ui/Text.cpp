@@ -23,7 +23,9 @@ void Text::Describe(TypeBuilder<Text>& t) {
         .Method("SetText", &Text::SetText);
 }
 
-std::string Text::DisplayText() const { return m_RichText ? StripRichText(m_Text) : m_Text; }
+std::string Text::DisplayText() const {
+    return m_RichText ? StripRichText(m_Text) : m_Text;
+}
 
 const TextLayoutResult& Text::CachedLayout(int size, float wrapWidth) const {
     LayoutKey key{DisplayText(), size, static_cast<int>(m_FontStyle), wrapWidth, m_LineSpacing};
@@ -36,14 +38,18 @@ const TextLayoutResult& Text::CachedLayout(int size, float wrapWidth) const {
     return m_Layouts[slot];
 }
 
-float Text::PreferredWidth() const { return CachedLayout(m_FontSize, 0).width; }
+float Text::PreferredWidth() const {
+    return CachedLayout(m_FontSize, 0).width;
+}
 
 float Text::PreferredHeightForWidth(float width) const {
     float wrap = m_HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(width, 0.001f) : 0;
     return CachedLayout(m_FontSize, wrap).Height();
 }
 
-float Text::PreferredHeight() const { return PreferredHeightForWidth(Transform().Size().x); }
+float Text::PreferredHeight() const {
+    return PreferredHeightForWidth(Transform().Size().x);
+}
 
 int Text::ResolvedFontSize() const {
     if (!m_BestFit) return m_FontSize;
@@ -99,8 +105,8 @@ void Text::PopulateMesh(UiMesh& mesh) {
     }
     int imageWidth = static_cast<int>(std::ceil(std::max(r.width * scale, widest)));
     std::string key = std::to_string(pixelSize) + "|" + std::to_string(imageWidth) + "|" +
-                      std::to_string(static_cast<int>(m_FontStyle)) + "|" +
-                      std::to_string(alignX) + "|" + std::to_string(m_LineSpacing) + "|";
+                      std::to_string(static_cast<int>(m_FontStyle)) + "|" + std::to_string(alignX) +
+                      "|" + std::to_string(m_LineSpacing) + "|";
     for (auto& l : lines) key += l + "\n";
     if (key != m_DrawnKey) {
         m_DrawnKey = key;

@@ -194,11 +194,16 @@ void UiSystem::Install(World& world) {
             g_Renderer->Present();
         },
         0);
-    world.AddHook(FrameStage::EndOfFrame, [state] { Input::EndFrame(); }, 1000);
+    world.AddHook(
+        FrameStage::EndOfFrame, [state] { Input::EndFrame(); }, 1000);
 }
 
-void UiSystem::SetRenderer(Renderer* renderer) { g_Renderer = renderer; }
-Renderer* UiSystem::GetRenderer() { return g_Renderer; }
+void UiSystem::SetRenderer(Renderer* renderer) {
+    g_Renderer = renderer;
+}
+Renderer* UiSystem::GetRenderer() {
+    return g_Renderer;
+}
 
 void UiSystem::UpdateLayout() {
     World* w = World::Current();

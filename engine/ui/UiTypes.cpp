@@ -39,11 +39,8 @@ void RegisterUiTypes() {
     RegisterType<Camera>();
 
     RegisterEnum<ImageType>({{"Simple", 0}, {"Sliced", 1}, {"Tiled", 2}, {"Filled", 3}});
-    RegisterEnum<FillMethod>({{"Horizontal", 0},
-                              {"Vertical", 1},
-                              {"Radial90", 2},
-                              {"Radial180", 3},
-                              {"Radial360", 4}});
+    RegisterEnum<FillMethod>(
+        {{"Horizontal", 0}, {"Vertical", 1}, {"Radial90", 2}, {"Radial180", 3}, {"Radial360", 4}});
     RegisterEnum<TextAnchor>({{"UpperLeft", 0},
                               {"UpperCenter", 1},
                               {"UpperRight", 2},

@@ -178,9 +178,9 @@ TEST_F(PointerEventsTest, DragEventsInOrderAndNoClickAfterwards) {
     target->AddComponent<Image>();
     target->AddComponent<Recorder>();
     Swipe(ui.Screen({0, 0}), ui.Screen({100, 0}), 2);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Target:down", "Target:begin", "Target:drag",
-                                                   "Target:drag", "Target:up", "Target:drop",
-                                                   "Target:end"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Target:down", "Target:begin", "Target:drag", "Target:drag",
+                                        "Target:up", "Target:drop", "Target:end"}));
 }
 
 TEST_F(PointerEventsTest, ReleaseOverAnotherObjectIsNoClick) {
@@ -312,7 +312,9 @@ TEST_F(PointerEventsTest, EventTriggerRunsItsBindingsByEventType) {
     call.method = "Hit";
     trigger->Entry(EventTriggerType::BeginDrag).callback.push_back(call);
     int drags = 0;
-    trigger->Entry(EventTriggerType::Drag).listeners.AddListener([&](PointerEventData&) { ++drags; });
+    trigger->Entry(EventTriggerType::Drag).listeners.AddListener([&](PointerEventData&) {
+        ++drags;
+    });
     Tap(ui.Screen({0, 0}));
     EXPECT_EQ(counter->hits, 0);
     Swipe(ui.Screen({0, 0}), ui.Screen({0, 80}), 4);
@@ -344,7 +346,7 @@ TEST_F(PointerEventsTest, ConversionsHonourTheCameraOffset) {
     EXPECT_FLOAT_EQ(viewport.y, 1);
     Vector3 p;
     ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(panel->Transform(),
-                                                                        {100, 100}, p));
+                                                                         {100, 100}, p));
     EXPECT_EQ(Vector2(p.x, p.y), (Vector2{130, 60}));
 
     // Hit tests see what the moved camera shows.
@@ -375,7 +377,8 @@ TEST_F(PointerEventsTest, ScrollViewDragsItsContentWithinBounds) {
     content->Transform().SetAnchoredPosition({0, 0});
     scroll->SetContent(&content->Transform());
     // A button row under the first press: it takes the press but not the drag.
-    auto* row = ui.MakeImage("Row", content, {300, 100}, {0, 300})->GetGameObject()->AddComponent<Button>();
+    auto* row =
+        ui.MakeImage("Row", content, {300, 100}, {0, 300})->GetGameObject()->AddComponent<Button>();
     int rowClicks = 0;
     row->onClick.AddListener([&] { ++rowClicks; });
     ui.Frame();

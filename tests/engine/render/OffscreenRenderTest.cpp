@@ -52,7 +52,8 @@ std::shared_ptr<Sprite> Frame() {
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 48; ++x) {
             bool edge = x < 12 || y < 12 || x >= 36 || y >= 36;
-            bool line = x == 4 || x == 5 || y == 4 || y == 5 || x == 42 || x == 43 || y == 42 || y == 43;
+            bool line =
+                x == 4 || x == 5 || y == 4 || y == 5 || x == 42 || x == 43 || y == 42 || y == 43;
             size_t i = (static_cast<size_t>(y) * 48 + x) * 4;
             px[i] = line ? 40 : 255;
             px[i + 1] = line ? 40 : 255;
@@ -120,12 +121,13 @@ TEST_F(OffscreenRenderTest, FixtureMatchesTheReferencePicture) {
     ASSERT_TRUE(Fonts::Available()) << "the font is needed for this picture";
     auto checker = Checker();
     auto frame = Frame();
-    Assets::SetResolver([&](std::string_view kind, std::string_view name) -> std::shared_ptr<Asset> {
-        if (kind != Sprite::kKind) return nullptr;
-        if (name == "Checker") return checker;
-        if (name == "Frame") return frame;
-        return nullptr;
-    });
+    Assets::SetResolver(
+        [&](std::string_view kind, std::string_view name) -> std::shared_ptr<Asset> {
+            if (kind != Sprite::kKind) return nullptr;
+            if (name == "Checker") return checker;
+            if (name == "Frame") return frame;
+            return nullptr;
+        });
     std::ifstream in(kHere / "ScreenshotFixture.json");
     ASSERT_TRUE(in) << "fixture template missing";
     std::stringstream text;

@@ -12,7 +12,8 @@ namespace {
 using testing::UiWorld;
 
 std::shared_ptr<Sprite> Picture(int w, int h, SpriteBorder border = {}) {
-    auto s = Sprite::FromPixels("Pic", w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255));
+    auto s =
+        Sprite::FromPixels("Pic", w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 255));
     s->SetBorder(border);
     return s;
 }
@@ -47,12 +48,12 @@ TEST(ImageTest, FilledModesCoverTheFillAmount) {
         float fill;
     };
     const Case cases[] = {
-        {FillMethod::Horizontal, 0, 0.3f}, {FillMethod::Horizontal, 1, 0.7f},
-        {FillMethod::Vertical, 0, 0.4f},   {FillMethod::Vertical, 1, 1.0f},
+        {FillMethod::Horizontal, 0, 0.3f},  {FillMethod::Horizontal, 1, 0.7f},
+        {FillMethod::Vertical, 0, 0.4f},    {FillMethod::Vertical, 1, 1.0f},
         {FillMethod::Radial360, 0, 0.125f}, {FillMethod::Radial360, 2, 0.5f},
-        {FillMethod::Radial360, 3, 0.75f}, {FillMethod::Radial360, 1, 1.0f},
-        {FillMethod::Radial180, 0, 0.5f},  {FillMethod::Radial180, 3, 1.0f},
-        {FillMethod::Radial90, 0, 0.5f},   {FillMethod::Radial90, 2, 1.0f},
+        {FillMethod::Radial360, 3, 0.75f},  {FillMethod::Radial360, 1, 1.0f},
+        {FillMethod::Radial180, 0, 0.5f},   {FillMethod::Radial180, 3, 1.0f},
+        {FillMethod::Radial90, 0, 0.5f},    {FillMethod::Radial90, 2, 1.0f},
         {FillMethod::Radial360, 0, 0.0f},
     };
     UiWorld ui;

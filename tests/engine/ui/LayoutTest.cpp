@@ -128,7 +128,8 @@ TEST(LayoutTest, GridFillsRowsFromTheStartCorner) {
                                                            : GridConstraint::FixedRowCount);
         grid->SetConstraintCount(c.axis == GridAxis::Horizontal ? 2 : 3);
         std::vector<GameObject*> cells;
-        for (int i = 0; i < 5; ++i) cells.push_back(ui.Make("C" + std::to_string(i), panel, {1, 1}));
+        for (int i = 0; i < 5; ++i)
+            cells.push_back(ui.Make("C" + std::to_string(i), panel, {1, 1}));
         LayoutRebuilder::ForceRebuildLayoutImmediate(panel->Transform());
         Rect r = FromParentTopLeft(cells[c.index]);
         EXPECT_FLOAT_EQ(r.x, c.left) << "case cell " << c.index;
@@ -151,8 +152,8 @@ TEST(LayoutTest, WrappedTextReportsTheHeightOfItsLines) {
     EXPECT_FLOAT_EQ(narrow, oneLine * static_cast<float>(lines.lines.size()));
     EXPECT_FLOAT_EQ(text->PreferredHeight(), narrow);  // at the rectangle's own width
     EXPECT_FLOAT_EQ(text->PreferredHeightForWidth(5000), oneLine);
-    EXPECT_FLOAT_EQ(text->PreferredWidth(), lines.width > 0 ? Fonts::MeasureWidth(text->GetText(), 30)
-                                                            : 0);
+    EXPECT_FLOAT_EQ(text->PreferredWidth(),
+                    lines.width > 0 ? Fonts::MeasureWidth(text->GetText(), 30) : 0);
 
     text->SetHorizontalOverflow(HorizontalWrapMode::Overflow);
     EXPECT_FLOAT_EQ(text->PreferredHeightForWidth(220), oneLine);
