@@ -1,6 +1,17 @@
 #include "services/TimeManager.h"
 
+#include <charconv>
+#include <chrono>
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Platform.h"
+#include "framework/AppConst.h"
+#include "framework/CoroutineManager.h"
+#include "framework/WindowManager.h"
+#include "screens/Window_CW.h"
+#include "screens/Window_Game.h"
 
 namespace tessaly {
 
@@ -11,10 +22,132 @@ TimeManager* TimeManager::Instance() {
     return m_Instance.get();
 }
 
+void TimeManager::Reset() {
+    m_Instance.reset();
+}
+
+int64_t TimeManager::RealMilliseconds() {
+    // 64 bits: a 32-bit count of milliseconds runs over after 24.8 days of play.
+    return static_cast<int64_t>(Time::RealTime() * 1000.0);
+}
+
 void TimeManager::Init() {
     if (m_Started) return;
     m_Started = true;
-    Log::Info("TimeManager: no network time in this build; the battery does not refill");
+    CoroutineManager::Instance()->AddCoroutine(TimeRequest());
+}
+
+std::string TimeManager::RequestUrl(const std::string& host) {
+    if (host.empty()) return {};
+    bool hasScheme = host.rfind("http://", 0) == 0 || host.rfind("https://", 0) == 0;
+    std::string base = hasScheme ? host : "http://" + host;
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/rest/api3.do?api=mtop.common.getTimestamp";
+}
+
+void TimeManager::AskAgain() {
+    auto retry = [] {
+        TimeManager* self = TimeManager::Instance();
+        CoroutineManager::Instance()->AddCoroutine(self->TimeRequest());
+    };
+    if (m_AskAgain) {
+        m_AskAgain(retry);
+        return;
+    }
+    auto* dialog = WindowManager::Instance()->OpenWindow<Window_CW>(WindowName::Window_CW);
+    if (dialog) dialog->ShowLackTime(retry);
+}
+
+Routine TimeManager::TimeRequest() {
+    if (m_Inited) co_return;  // fixed once for the run; a late OK asks nothing
+    if (!Platform::NetworkReachable()) {
+        AskAgain();
+        co_return;
+    }
+    std::string url = RequestUrl(AppConst::TimeServiceHost());
+    if (url.empty()) {
+        Log::Info("HTTP错误，使用本地时间\nno time service is configured");
+        UseLocalTime();
+        co_return;
+    }
+    // Released whenever the routine ends, also when its frame is destroyed while waiting.
+    std::unique_ptr<HttpRequest> request = HttpRequest::Get(url, m_HttpOptions);
+    HttpRequest* r = request.get();
+    co_await Until([r] { return r->IsDone(); });
+
+    if (request->IsNetworkError()) {
+        Log::Info("请链接网络");
+        AskAgain();
+        co_return;
+    }
+    if (request->IsHttpError()) {
+        Log::Info("HTTP错误，使用本地时间\n" + request->Error());
+        UseLocalTime();
+        co_return;
+    }
+    Log::Info("获得返回信息");
+    std::optional<int64_t> stamp = ReadStamp(request->Body());
+    if (!stamp) {
+        UseLocalTime();
+        co_return;
+    }
+    m_ServerTime = *stamp;
+    Log::Info("使用网络时间");
+    LoadFinish();
+}
+
+std::optional<int64_t> TimeManager::ReadStamp(const std::string& answer) {
+    std::string stamp;
+    nlohmann::json doc = nlohmann::json::parse(answer, nullptr, false);
+    const nlohmann::json* data = nullptr;
+    if (!doc.is_discarded() && doc.is_object()) {
+        auto it = doc.find("data");
+        if (it != doc.end() && it->is_object()) data = &*it;
+    }
+    if (!data) {
+        Log::Info("返回信息解析出错1");
+    } else if (auto t = data->find("t"); t != data->end() && t->is_string()) {
+        stamp = t->get<std::string>();
+    }
+    if (stamp.empty()) {
+        size_t at = answer.find("\"t\"");
+        if (at == std::string::npos) {
+            Log::Info("返回信息解析出错3");
+            return std::nullopt;
+        }
+        // Just past the key, the colon and the opening quote; never past the end.
+        size_t begin = std::min(at + 5, answer.size());
+        size_t end = begin;
+        while (end < answer.size() && answer[end] >= '0' && answer[end] <= '9') ++end;
+        stamp = answer.substr(begin, end - begin);
+    }
+    int64_t value = 0;
+    const char* first = stamp.data();
+    const char* last = first + stamp.size();
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (stamp.empty() || ec != std::errc() || ptr != last) {
+        Log::Info("返回信息解析出错2");
+        return std::nullopt;
+    }
+    return value;
+}
+
+void TimeManager::UseLocalTime() {
+    Log::Info("使用本地时间");
+    auto now = std::chrono::system_clock::now().time_since_epoch();
+    m_ServerTime = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    LoadFinish();
+}
+
+void TimeManager::LoadFinish() {
+    m_Inited = true;
+    m_WasteTime = RealMilliseconds();
+    if (m_TimeKnown) {
+        m_TimeKnown();
+        return;
+    }
+    if (auto* game = WindowManager::Instance()->GetWindow<Window_Game>(WindowName::Window_Game))
+        game->AddSubBattery(0);
 }
 
 }  // namespace tessaly
