@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutInterfaces.h"
@@ -10,47 +9,49 @@
 namespace tessaly {
 namespace {
 
-template <class I>
-std::vector<I*> EnabledOf(const GameObject* go) {
-    std::vector<I*> out;
+// Calls fn for each enabled component of go that is an I, in component order.
+template <class I, class F>
+void ForEnabled(const GameObject* go, F&& fn) {
     for (auto& c : go->Components())
         if (auto* i = dynamic_cast<I*>(c.get()); i && c->Enabled() && !c->IsMarkedForDestroy())
-            out.push_back(i);
-    return out;
+            fn(i);
 }
 
-void Calculate(GameObject* go, const std::function<void(ILayoutElement*)>& fn) {
+template <class F>
+void Calculate(GameObject* go, const F& fn) {
     if (!go->ActiveInHierarchy()) return;
     for (size_t i = 0; i < go->ChildCount(); ++i) Calculate(go->Child(i), fn);
-    for (ILayoutElement* e : EnabledOf<ILayoutElement>(go)) fn(e);
+    ForEnabled<ILayoutElement>(go, fn);
 }
 
-void Control(GameObject* go, const std::function<void(ILayoutController*)>& fn) {
+template <class F>
+void Control(GameObject* go, const F& fn) {
     if (!go->ActiveInHierarchy()) return;
-    auto controllers = EnabledOf<ILayoutController>(go);
-    for (ILayoutController* c : controllers)
+    ForEnabled<ILayoutController>(go, [&](ILayoutController* c) {
         if (c->ControlsSelf()) fn(c);
-    for (ILayoutController* c : controllers)
+    });
+    ForEnabled<ILayoutController>(go, [&](ILayoutController* c) {
         if (!c->ControlsSelf()) fn(c);
+    });
     for (size_t i = 0; i < go->ChildCount(); ++i) Control(go->Child(i), fn);
 }
 
-float Property(const RectTransform& rect, const std::function<float(ILayoutElement*)>& get,
-               float fallback) {
+template <class Get>
+float Property(const RectTransform& rect, const Get& get, float fallback) {
     float result = fallback;
     int best = INT_MIN;
-    for (ILayoutElement* e : EnabledOf<ILayoutElement>(rect.GetGameObject())) {
+    ForEnabled<ILayoutElement>(rect.GetGameObject(), [&](ILayoutElement* e) {
         int priority = e->LayoutPriority();
-        if (priority < best) continue;
+        if (priority < best) return;
         float v = get(e);
-        if (v < 0) continue;
+        if (v < 0) return;
         if (priority > best) {
             best = priority;
             result = v;
         } else if (v > result) {
             result = v;
         }
-    }
+    });
     return result;
 }
 
@@ -87,9 +88,10 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 }
 
 bool LayoutUtility::IsIgnored(const RectTransform& rect) {
-    for (ILayoutIgnorer* i : EnabledOf<ILayoutIgnorer>(rect.GetGameObject()))
-        if (i->IgnoreLayout()) return true;
-    return false;
+    bool ignored = false;
+    ForEnabled<ILayoutIgnorer>(rect.GetGameObject(),
+                               [&](ILayoutIgnorer* i) { ignored = ignored || i->IgnoreLayout(); });
+    return ignored;
 }
 
 }  // namespace tessaly

@@ -322,6 +322,24 @@ TEST_F(PointerEventsTest, EventTriggerRunsItsBindingsByEventType) {
     EXPECT_EQ(drags, 4);
 }
 
+TEST_F(PointerEventsTest, HoverEntersAndExitsAsThePointerMoves) {
+    GameObject* panel = ui.Make("Panel", nullptr, {300, 300});
+    panel->AddComponent<Image>();
+    auto* trigger = panel->AddComponent<EventTrigger>();
+    std::vector<std::string> seen;
+    trigger->Entry(EventTriggerType::PointerEnter).listeners.AddListener([&](PointerEventData&) {
+        seen.push_back("enter");
+    });
+    trigger->Entry(EventTriggerType::PointerExit).listeners.AddListener([&](PointerEventData&) {
+        seen.push_back("exit");
+    });
+    ui.MakeImage("Child", panel, {50, 50});
+    ui.Feed(ui.Screen({-100, 0}), false);
+    ui.Feed(ui.Screen({0, 0}), false);  // onto the child: still inside the panel
+    ui.Feed(ui.Screen({300, 0}), false);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "exit"}));
+}
+
 TEST_F(PointerEventsTest, ConversionsHonourTheCameraOffset) {
     GameObject* panel = ui.Make("Panel", nullptr, {200, 100}, {100, 50});
     panel->Transform().SetLocalScale({2, 2, 1});
