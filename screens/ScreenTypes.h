@@ -4,5 +4,7 @@
 namespace tessaly {
 
 void RegisterScreenTypes();
+// The same, under the name the screens' notes use.
+void RegisterScreensTypes();
 
 }  // namespace tessaly

@@ -111,7 +111,6 @@ protected:
 
 private:
     void SetCaption(const std::string& text);
-    int m_CombinationDepth = 0;
 };
 
 }  // namespace tessaly
