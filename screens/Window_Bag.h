@@ -108,6 +108,8 @@ public:
 
 protected:
     void Update() override;
+    // The screen bases skip the per-frame step; this window has one.
+    bool WantsUpdate() const override { return true; }
 
 private:
     void SetCaption(const std::string& text);

@@ -105,6 +105,8 @@ public:
 
 protected:
     void Update() override;
+    // The screen bases skip the per-frame step; this window has one.
+    bool WantsUpdate() const override { return true; }
 
 private:
     void ShowBatteryTexts(int battery);
