@@ -116,6 +116,36 @@ TEST_F(OffscreenRenderTest, MissingFontIsLoggedAndTextSkipped) {
     for (size_t i = 0; i < rgba.size(); i += 4) ASSERT_EQ(rgba[i], 0) << "nothing drawn";
 }
 
+// A window on SDL's dummy video driver: the frame can still be read after it was presented,
+// which is when the end-of-frame screen capture reads it.
+TEST_F(OffscreenRenderTest, WindowFrameReadsBackAfterPresent) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    {
+        SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+        ASSERT_TRUE(window) << SDL_GetError();
+        {
+            auto renderer = CreateWindowRenderer(window);
+            ASSERT_TRUE(renderer);
+            EXPECT_EQ(renderer->Width(), 64);
+            EXPECT_EQ(renderer->Height(), 48);
+            UiWorld ui(64, 48);
+            ui.MakeImage("Top", nullptr, {64, 24}, {0, 12})->SetColor(Color::Green());
+            UiSystem::SetRenderer(renderer.get());
+            ui.Frame();  // draws and presents
+            UiSystem::SetRenderer(nullptr);
+            std::vector<uint8_t> rgba;
+            int w = 0, h = 0;
+            ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+            ASSERT_EQ(w * h * 4, static_cast<int>(rgba.size()));
+            EXPECT_GT(At(rgba, w, 32, 5).g, 250);  // the upper half, y up
+            EXPECT_LT(At(rgba, w, 32, 40).g, 5);
+        }
+        SDL_DestroyWindow(window);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // The fixture template at half the reference phone, against the committed picture.
 TEST_F(OffscreenRenderTest, FixtureMatchesTheReferencePicture) {
     ASSERT_TRUE(Fonts::Available()) << "the font is needed for this picture";
