@@ -277,7 +277,9 @@ std::shared_ptr<Sprite> Fonts::Render(const std::vector<std::string>& lines, int
     float step = lineHeight * lineSpacing;
     int height =
         static_cast<int>(std::ceil(lineHeight + step * static_cast<float>(lines.size() - 1)));
-    if (height <= 0) return nullptr;
+    // A picture that large is a layout gone wrong; better no text than no memory.
+    constexpr int kMaxSide = 8192;
+    if (height <= 0 || height > kMaxSide || imageWidth > kMaxSide) return nullptr;
     std::vector<uint8_t> rgba(static_cast<size_t>(imageWidth) * height * 4, 0);
     for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = rgba[i + 1] = rgba[i + 2] = 255;
 

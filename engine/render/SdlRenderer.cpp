@@ -68,6 +68,7 @@ public:
                        const int* indices, int indexCount) override {
         if (vertexCount <= 0 || indexCount <= 0) return;
         SDL_Texture* texture = picture ? TextureFor(*picture) : nullptr;
+        if (picture && !texture) return;  // a picture that cannot be shown is not a white box
         float h = static_cast<float>(Height());
         m_Vertices.resize(static_cast<size_t>(vertexCount));
         for (int i = 0; i < vertexCount; ++i) {
@@ -154,6 +155,11 @@ private:
         SDL_Texture* t =
             SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                               picture.Width(), picture.Height());
+        auto entry = std::make_shared<CachedTexture>();
+        entry->owner = m_Renderer;
+        entry->alive = m_Alive;
+        entry->texture = t;
+        picture.SetRendererData(entry);  // a failure is kept too, so it is reported once
         if (!t) {
             Log::Error(std::string("Cannot make a texture: ") + SDL_GetError(), picture.Name());
             return nullptr;
@@ -161,11 +167,6 @@ private:
         SDL_UpdateTexture(t, nullptr, picture.Pixels().data(), picture.Width() * 4);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        auto entry = std::make_shared<CachedTexture>();
-        entry->owner = m_Renderer;
-        entry->alive = m_Alive;
-        entry->texture = t;
-        picture.SetRendererData(entry);
         return t;
     }
 

@@ -88,6 +88,7 @@ TextLayoutResult Text::CurrentLayout() const {
 }
 
 void Text::PopulateMesh(UiMesh& mesh) {
+    if (m_Text.empty()) return;
     TextLayoutResult layout = CurrentLayout();
     if (layout.lines.empty()) return;
     float scale = std::fabs(Transform().LossyScale().y);
