@@ -40,6 +40,8 @@ protected:
             ::setenv((std::string("TESSALY_") + key).c_str(), value, 1);
         OperatorSettings::Reload();
         Platform::SetNetworkReachable(true);
+        Platform::SetDataPath(m_Data.Path().string());  // where the analytics file goes
+        GAManager::Reset();
         GameDataManager::InitSerializeData(AppConst::GameGlobalFile);
         ByteDanceManager::Reset();
         m_Host = std::make_shared<FakeByteDanceHost>();
@@ -52,6 +54,7 @@ protected:
     void TearDown() override {
         m_World.reset();
         ByteDanceManager::Reset();
+        GAManager::Reset();
         Platform::Reset();
         for (const char* key : {"AdMobID", "AdMobRewardID", "AdMobBannerMedID", "ByteDanceAppID",
                                 "ByteDanceBannerID", "ByteDanceRewardVideoID"})
