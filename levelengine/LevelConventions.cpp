@@ -1,0 +1,154 @@
+#include "levelengine/LevelConventions.h"
+
+#include <utility>
+
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/UiTweens.h"
+#include "framework/MyUtility.h"
+#include "framework/SoundManager.h"
+#include "framework/WindowManager.h"
+#include "levelengine/LevelBase.h"
+#include "levelengine/Timing.h"
+#include "screens/Window_Bag.h"
+#include "screens/Window_Top.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr double kFadeTime = 1.0;
+constexpr double kBubbleTime = 0.2;
+
+Sequence Fade(Object* owner, Image& mask, FadeSteps steps, bool catchInput) {
+    Ref<Image> maskRef = &mask;
+    Sequence seq = OwnedSequence(owner);
+    if (catchInput) mask.SetRaycastTarget(true);
+    if (steps.waitBefore > 0) seq.AppendInterval(steps.waitBefore);
+    seq.Append(TweenFade(mask, 1, kFadeTime).SetEase(Ease::Linear));
+    if (steps.onBlack) seq.AppendCallback(std::move(steps.onBlack));
+    if (steps.holdBlack > 0) seq.AppendInterval(steps.holdBlack);
+    // The way back is made when it starts, so that it fades from where the mask then stands.
+    seq.AppendCallback([owner = Ref<Object>(owner), maskRef] {
+        if (Image* m = maskRef.Get())
+            Owned(TweenFade(*m, 0, kFadeTime).SetEase(Ease::Linear), owner.Get());
+    });
+    seq.AppendInterval(kFadeTime);
+    seq.AppendCallback([maskRef, catchInput, onClear = std::move(steps.onClear)] {
+        if (catchInput)
+            if (Image* m = maskRef.Get()) m->SetRaycastTarget(false);
+        if (onClear) onClear();
+    });
+    return seq;
+}
+
+}  // namespace
+
+bool RunChatEnding(LevelBase& level, std::string_view id, float failedDelay) {
+    Ref<LevelBase> self = &level;
+    auto failedAfter = [self] {
+        if (LevelBase* l = self.Get()) l->Failed(0, 0, 0);
+    };
+    if (id == OperationIds::kSuccess) {
+        level.GetAchieve(0, [self] {
+            if (LevelBase* l = self.Get()) l->Success(1, 1, 0);
+        });
+    } else if (id == OperationIds::kFailed1) {
+        level.GetAchieve(1, failedAfter);
+    } else if (id == OperationIds::kFailed2) {
+        level.GetAchieve(2, failedAfter);
+    } else if (id == OperationIds::kFailed) {
+        level.Failed(0, 0, failedDelay);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+Sequence BlackFade(Object* owner, Image& mask, FadeSteps steps) {
+    return Fade(owner, mask, std::move(steps), true);
+}
+
+Sequence PlainFade(Object* owner, Image& mask, FadeSteps steps) {
+    return Fade(owner, mask, std::move(steps), false);
+}
+
+Tween StartLevelTimer(LevelBase& level, Window_Top& top) {
+    RectTransform* pointer = top.m_PointerTrans.Get();
+    if (!pointer) return {};
+    pointer->SetLocalEulerAngles({0, 0, 0});
+    Ref<LevelBase> self = &level;
+    Tween turn = TweenRotate(*pointer, {0, 0, -360}, level.m_Time, RotateMode::By)
+                     .SetEase(Ease::Linear)
+                     .OnComplete([self] {
+                         if (LevelBase* l = self.Get()) l->TimeFinish();
+                     });
+    return Owned(turn, &level);
+}
+
+Window_Bag* StartPuzzle(LevelBase& level, bool keepBag) {
+    WindowManager* windows = WindowManager::Instance();
+    auto* bag = windows->OpenWindow<Window_Bag>(WindowName::Window_Bag);
+    if (keepBag) level.m_WindowBag = bag;
+    auto* top = windows->OpenWindow<Window_Top>(WindowName::Window_Top);
+    level.m_windowTop = top;
+    if (top) StartLevelTimer(level, *top);
+    return bag;
+}
+
+Sequence OwnedLoop(Object* owner, double interval, std::function<void()> step) {
+    Sequence seq = OwnedSequence(owner);
+    seq.SetLoops(-1, LoopType::Restart);
+    seq.AppendCallback(std::move(step));
+    seq.AppendInterval(interval);
+    return seq;
+}
+
+bool BubbleChatStep(LevelBase& level, Image& clickTrigger,
+                    const std::vector<Ref<RectTransform>>& chatBG,
+                    const std::vector<Ref<Text>>& chatText, BubbleChatState& state,
+                    const std::function<void(RectTransform&)>& style) {
+    SoundManager::Instance()->PlayEffect(SoundName::effect_uiclick);
+    MyUtility::Shake();
+    clickTrigger.SetRaycastTarget(false);
+    Ref<Image> tap = &clickTrigger;
+    auto rearm = [&level, tap] {
+        DelayCall(&level, kBubbleTime, [tap] {
+            if (Image* t = tap.Get()) t->SetRaycastTarget(true);
+        });
+    };
+    ++LevelBase::chatNumber;
+    if (!level.RefreshChatInfo()) {
+        rearm();
+        return false;
+    }
+    const auto speaker = static_cast<size_t>(level.roleID);
+    RectTransform* bubble =
+        level.roleID >= 0 && speaker < chatBG.size() ? chatBG[speaker].Get() : nullptr;
+    if (level.roleID >= 0 && speaker < chatText.size())
+        if (Text* text = chatText[speaker].Get()) text->SetText(level.chatTxt);
+    if (bubble) {
+        if (level.roleID == state.currentRoleID) {
+            Owned(TweenScale(*bubble, 0.0f, kBubbleTime).From(), &level);
+        } else {
+            state.lastChat = state.currentChat;
+            state.currentChat = bubble;
+            Owned(TweenScale(*bubble, 1.0f, kBubbleTime), &level);
+            if (RectTransform* old = state.lastChat.Get(); old && old != bubble)
+                Owned(TweenScale(*old, 0.0f, kBubbleTime), &level);
+        }
+        if (style) style(*bubble);
+    }
+    state.currentRoleID = level.roleID;
+    rearm();
+    return true;
+}
+
+void SetShown(GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+void SetShown(Component* part, bool shown) {
+    if (part) SetShown(part->GetGameObject(), shown);
+}
+
+}  // namespace tessaly
