@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/Renderer.h"
+#include "levelengine/SetPaintingChat.h"
+#include "tests/levelengine/LevelEngineFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace tessaly::testing {
+namespace {
+
+class SetPaintingChatTest : public LevelEngineTest {
+protected:
+    // The fixture chat level with its portrait dialogue started at line `first`.
+    SetPaintingChat* Start(int first = 1000) {
+        level = OpenLevel("L50", 50);
+        SetPaintingChat* chat = level->LoadPrefab(setPainting, "SetPaintingChat");
+        LevelBase::chatNumber = first;
+        chat->Init();
+        Wait(0.2);
+        return chat;
+    }
+    void TapChat() { Tap(setPainting->clickTrigger->GetGameObject()); }
+    void Next() {
+        TapChat();
+        Wait(0.15);
+    }
+    std::string Shown(int side) const {
+        return setPainting->texts[static_cast<size_t>(side)]->GetText();
+    }
+
+    FixtureLevel* level = nullptr;
+    Ref<SetPaintingChat> setPainting;
+};
+
+TEST_F(SetPaintingChatTest, InitShowsTheFirstLineWithoutRecording) {
+    SetPaintingChat* chat = Start();
+    EXPECT_EQ(SetPaintingChat::instance.Get(), chat);
+    EXPECT_EQ(LevelBase::chatNumber, 1000);
+    EXPECT_EQ(Shown(0), "Morning. The kettle is singing again.");
+    EXPECT_EQ(chat->roleName[0]->GetText(), "Speaker 0");
+    EXPECT_TRUE(chat->activeChatRecord.empty());
+    Image* portrait = chat->PortraitOf(0, 0);
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->GetGameObject()->Name(), "Role0(Clone)");
+    EXPECT_TRUE(portrait->GetGameObject()->IsChildOf(chat->rolePos[0]->GetGameObject()));
+    EXPECT_FLOAT_EQ(portrait->Transform().AnchoredPosition().x, -450);
+    EXPECT_FLOAT_EQ(portrait->Transform().AnchoredPosition().y, -1000);
+    EXPECT_EQ(chat->chatNow.Get(), chat->chatBG[0].Get());
+    EXPECT_FLOAT_EQ(chat->chatBG[0]->LocalScale().x, 1);
+}
+
+TEST_F(SetPaintingChatTest, SameSpeakerPopsInPlaceAndAnotherSideSwitchesBubbles) {
+    SetPaintingChat* chat = Start();
+    Image* role0 = chat->PortraitOf(0, 0);
+    Next();  // 1001: the same speaker on the same side
+    EXPECT_EQ(Shown(0), "It only knows one song.");
+    EXPECT_EQ(chat->chatRecordInterval, -20);
+    EXPECT_EQ(chat->PortraitOf(0, 0), role0);
+    ASSERT_EQ(chat->activeChatRecord.size(), 1u);  // line 1000 went into the record
+    Next();                                        // 1002: another speaker on the right
+    EXPECT_EQ(Shown(1), "Then teach it another.");
+    EXPECT_EQ(chat->chatNow.Get(), chat->chatBG[1].Get());
+    EXPECT_EQ(chat->chatLast.Get(), chat->chatBG[0].Get());
+    EXPECT_FLOAT_EQ(chat->chatBG[0]->LocalScale().x, 0);
+    EXPECT_EQ(chat->chatRecordInterval, 40);
+    ASSERT_EQ(chat->activeChatRecord.size(), 2u);
+    // The second record entry had the same speaker: no name header.
+    EXPECT_TRUE(chat->activeChatRecord[0]->GetGameObject()->Child(0)->ActiveSelf());
+    EXPECT_FALSE(chat->activeChatRecord[1]->GetGameObject()->Child(0)->ActiveSelf());
+    Image* role1 = chat->PortraitOf(1, 1);
+    ASSERT_NE(role1, nullptr);
+    EXPECT_EQ(chat->visiableRole.Get(), role1);
+    EXPECT_EQ(chat->inVisiableRole.Get(), role0);
+    EXPECT_FLOAT_EQ(role0->Transform().AnchoredPosition().x, -250);  // stepped back
+}
+
+TEST_F(SetPaintingChatTest, AddChatNumberThreeOnLine1010ShowsLine1014Next) {
+    SetPaintingChat* chat = Start(1010);
+    chat->afterChat.Add([&] {
+        chat->clickTrigger->SetRaycastTarget(false);
+        chat->ResetClickTrigger();
+        level->RefreshChatInfo();
+        if (level->chatOperationID == "AddChatNumber3") {
+            LevelBase::chatNumber += 3;
+            chat->ClickTrigger(true, nullptr);
+        }
+    });
+    EXPECT_EQ(Shown(1), "Skip ahead.");
+    Next();
+    EXPECT_EQ(LevelBase::chatNumber, 1014);
+    EXPECT_EQ(Shown(0), "Landed after the skip.");
+}
+
+TEST_F(SetPaintingChatTest, ATapDuringTheTenthOfASecondReArmDoesNothing) {
+    SetPaintingChat* chat = Start();
+    TapChat();
+    EXPECT_EQ(LevelBase::chatNumber, 1001);
+    EXPECT_FALSE(chat->clickTrigger->RaycastTarget());
+    TapChat();  // 2 frames after the line changed: still disarmed
+    EXPECT_EQ(LevelBase::chatNumber, 1001);
+    Wait(0.1);
+    EXPECT_TRUE(chat->clickTrigger->RaycastTarget());
+    TapChat();
+    EXPECT_EQ(LevelBase::chatNumber, 1002);
+}
+
+TEST_F(SetPaintingChatTest, ALineWithOperationAndChoiceRaisesAfterChatOnEveryTapUntilReset) {
+    SetPaintingChat* chat = Start(1006);
+    int raised = 0;
+    chat->afterChat.Add([&] { ++raised; });
+    Next();
+    Next();
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(LevelBase::chatNumber, 1006);
+    EXPECT_TRUE(chat->activebtns.empty());  // the choice group is not shown by the widget
+    chat->ResetClickTrigger();
+    Next();
+    EXPECT_EQ(raised, 2);
+    EXPECT_EQ(LevelBase::chatNumber, 1007);
+}
+
+TEST_F(SetPaintingChatTest, ExpressionAndMarkParts) {
+    SetPaintingChat* chat = Start(1003);  // "0,QuestionMark" by speaker 1 on the right
+    GameObject* portrait1 = chat->PortraitOf(1, 1)->GetGameObject();
+    EXPECT_FALSE(portrait1->Child(0)->ActiveSelf());
+    EXPECT_TRUE(portrait1->Child(1)->ActiveSelf());
+    EXPECT_EQ(chat->mark.Get(), portrait1->Child(1)->GetComponent<Image>());
+    EXPECT_EQ(chat->mark->GetSprite()->Name(), "QuestionMark");
+    Wait(2.0);  // move 0.1, grow 0.5, turn 0.3, wait 1: then it hides
+    EXPECT_FALSE(portrait1->Child(1)->ActiveSelf());
+    EXPECT_FALSE(chat->mark);
+
+    Next();  // 1004: "Smile,0" by speaker 0
+    GameObject* portrait0 = chat->PortraitOf(0, 0)->GetGameObject();
+    EXPECT_TRUE(portrait0->Child(0)->ActiveSelf());
+    EXPECT_EQ(portrait0->Child(0)->GetComponent<Image>()->GetSprite()->Name(), "0Smile");
+    EXPECT_FALSE(portrait0->Child(1)->ActiveSelf());
+    EXPECT_FALSE(portrait0->Child(2)->ActiveSelf());  // the eyes make way for the expression
+    Next();  // the next line hides the expression and shows the eyes again
+    EXPECT_FALSE(portrait0->Child(0)->ActiveSelf());
+    EXPECT_TRUE(portrait0->Child(2)->ActiveSelf());
+}
+
+TEST_F(SetPaintingChatTest, ChangeRoleSwapsThePortraitPictureOnce) {
+    SetPaintingChat* chat = Start(1003);
+    chat->IsChangeRole();
+    LevelBase::chatNumber = 1000;
+    Next();  // 1001 by speaker 0: its portrait takes the picture "Role0"
+    Image* portrait = chat->PortraitOf(0, 0);
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_EQ(portrait->GetSprite()->Name(), "Role0");
+    EXPECT_FALSE(chat->isChangeRole);
+    portrait->SetSprite(nullptr);
+    Next();
+    EXPECT_EQ(portrait->GetSprite(), nullptr);
+}
+
+TEST_F(SetPaintingChatTest, ADestroyedPortraitIsMadeAgainInsteadOfLeftDangling) {
+    SetPaintingChat* chat = Start();
+    GameObject::Destroy(chat->PortraitOf(0, 0)->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(chat->PortraitOf(0, 0), nullptr);
+    EXPECT_FALSE(chat->visiableRole);
+    Next();  // 1001: the same speaker pops its bubble; no portrait to move, nothing breaks
+    EXPECT_EQ(Shown(0), "It only knows one song.");
+    Next();  // 1002 on the right
+    LevelBase::chatNumber = 1003;
+    Next();  // 1004: speaker 0 enters on the left again, with a new portrait
+    Image* again = chat->PortraitOf(0, 0);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(chat->rolesInScene[0].Get(), again);
+}
+
+TEST_F(SetPaintingChatTest, ChangeBGJumpsAndSwapsTheBackgrounds) {
+    struct Case {
+        int gotoChatNumber;
+        int shown;
+    } cases[] = {{1013, 1014}, {0, 1002}};
+    for (const Case& c : cases) {
+        SetPaintingChat* chat = Start(1001);
+        GameObject* bg1 = level->GetGameObject()->FindChild("BG1");
+        GameObject* bg2 = level->GetGameObject()->FindChild("BG2");
+        chat->ChangeBG(bg1, bg2, c.gotoChatNumber);
+        Wait(1.05);
+        EXPECT_FALSE(bg1->ActiveSelf());
+        EXPECT_TRUE(bg2->ActiveSelf());
+        EXPECT_TRUE(chat->activeChatRecord.empty());
+        Wait(1.0);
+        EXPECT_EQ(LevelBase::chatNumber, c.shown) << c.gotoChatNumber;
+        game->CloseLevelNow();
+        Frames(1);
+    }
+}
+
+TEST_F(SetPaintingChatTest, ClosingTheLevelStopsEverythingTheWidgetScheduled) {
+    SetPaintingChat* chat = Start();
+    chat->Cut();
+    Wait(0.5);
+    game->CloseLevelNow();
+    Frames(1);
+    LogCapture log;
+    Wait(3);  // the cut would have shown the next line at 2 s
+    EXPECT_EQ(LevelBase::chatNumber, 1000);
+    EXPECT_EQ(log.Count(LogKind::Error), 0u);
+}
+
+// The drawn dialogue: portrait, name label, bubble and the mark beside the portrait.
+TEST_F(SetPaintingChatTest, ScreenshotOfALineWithPortraitNameBubbleAndMark) {
+    auto renderer = CreateOffscreenRenderer(750, 1334);
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetClearColor(Color::Black());
+    UiSystem::SetRenderer(renderer.get());
+    SetPictureSize("Role1", {420, 760});
+    SetPictureSize("QuestionMark", {72, 96});
+    SetPaintingChat* chat = Start(1003);
+    Frames(5);  // the mark has moved in and grown part of the way
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer->ReadPixels(rgba, w, h));
+    UiSystem::SetRenderer(nullptr);
+    auto pixelAt = [&](RectTransform& rt, Vector2 offset = {0, 0}) {
+        Vector2 p = RectTransformUtility::ScreenCenterOf(rt) + offset;
+        int x = static_cast<int>(p.x), y = h - 1 - static_cast<int>(p.y);
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+        return Color::Bytes(rgba[i], rgba[i + 1], rgba[i + 2]);
+    };
+    auto differsFromBackground = [](Color c) { return c.r + c.g + c.b > 0.05f; };
+    Image* portrait = chat->PortraitOf(1, 1);
+    ASSERT_NE(portrait, nullptr);
+    EXPECT_TRUE(differsFromBackground(pixelAt(portrait->Transform()))) << "portrait";
+    EXPECT_TRUE(differsFromBackground(pixelAt(*chat->chatBG[1], {0, -10}))) << "bubble";
+    EXPECT_TRUE(differsFromBackground(pixelAt(chat->mark->Transform(), {0, 20}))) << "mark";
+    // The name label draws glyphs somewhere in its box, when the font is there.
+    if (Fonts::Available()) {
+        RectTransform& name = chat->roleName[1]->Transform();
+        Vector2 corners[4];
+        name.GetWorldCorners(corners);
+        bool ink = false;
+        for (int y = static_cast<int>(corners[0].y); y < static_cast<int>(corners[1].y) && !ink;
+             ++y)
+            for (int x = static_cast<int>(corners[0].x); x < static_cast<int>(corners[2].x); ++x) {
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                size_t i = (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) +
+                            static_cast<size_t>(x)) *
+                           4;
+                if (rgba[i] + rgba[i + 1] + rgba[i + 2] > 60) {
+                    ink = true;
+                    break;
+                }
+            }
+        EXPECT_TRUE(ink) << "name label";
+    }
+}
+
+}  // namespace
+}  // namespace tessaly::testing
