@@ -125,6 +125,7 @@ bool Player::Start() {
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
     Platform::SetHeadless(m_Options.headless);
+    if (m_Options.offline) Platform::SetNetworkReachable(false);
     if (!m_Options.dataDir.empty() && !Platform::SetDataPath(m_Options.dataDir)) {
         std::fprintf(stderr, "tessaly: cannot use the data folder %s\n", m_Options.dataDir.c_str());
         return false;

@@ -31,6 +31,7 @@ const char* PlayerUsage() {
            "  --assets DIR       the asset folder holding the packs\n"
            "  --language CODE    the system language to report (zh-CN, en, ...)\n"
            "  --headless         no window and no sound; frames of 1/60 s as fast as possible\n"
+           "  --offline          the network counts as unreachable\n"
            "  --frames N         quit after N frames\n"
            "  --screenshot FILE  write the last frame to FILE (.png or .jpg)\n"
            "  --debug            the debug window (not headless)\n"
@@ -81,6 +82,9 @@ bool ParsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& out
         } else if (name == "--headless") {
             if (!flag()) return false;
             out.headless = true;
+        } else if (name == "--offline") {
+            if (!flag()) return false;
+            out.offline = true;
         } else if (name == "--frames") {
             if (!value(v)) return false;
             long long n = 0;
