@@ -14,7 +14,7 @@ struct PlayerOptions {
     std::string assetsDir;
     std::string language;
     bool headless = false;
-    bool offline = false;  // the network counts as unreachable
+    bool offline = false;             // the network counts as unreachable
     std::optional<long long> frames;  // quit after this many frames
     std::string screenshot;           // write the last frame here
     bool debug = false;
