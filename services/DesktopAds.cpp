@@ -237,9 +237,9 @@ void DesktopByteDanceHost::Call(const std::string& method, const std::vector<Jav
         m_BannerLoaded = Platform::NetworkReachable();
         if (!m_BannerLoaded) CallBack("OnByteDanceBannerLoadFailed", TextArg(args, 0));
     } else if (method == "LoadRewardVideoAd") {
-        m_RewardLoaded = Platform::NetworkReachable();
+        *m_RewardLoaded = Platform::NetworkReachable();
         m_RewardSlot = TextArg(args, 0);
-        if (!m_RewardLoaded) CallBack("OnByteDanceRewardVideoLoadFailed", m_RewardSlot);
+        if (!*m_RewardLoaded) CallBack("OnByteDanceRewardVideoLoadFailed", m_RewardSlot);
     } else if (method == "LoadInteractionAd") {
         CallBack("OnByteDanceInterVideoLoadFailed", TextArg(args, 0));
     } else if (method == "HideBanner") {
@@ -255,14 +255,14 @@ bool DesktopByteDanceHost::CallBool(const std::string& method, const std::vector
         return m_BannerLoaded;
     }
     if (method == "ShowRewardVideo") {
-        if (!m_RewardLoaded) return false;
-        m_RewardLoaded = false;
+        if (!*m_RewardLoaded) return false;
+        *m_RewardLoaded = false;
         std::string slot = TextArg(args, 0);
         CallBack("OnByteDanceVideoStart", slot);
-        DesktopAdViews::PlayVideo("ByteDance", [this, slot] {
+        DesktopAdViews::PlayVideo("ByteDance", [loaded = m_RewardLoaded, slot] {
             CallBack("OnByteDanceVideoClose", slot);
             // The next video loads at once, as the host activity does after a close.
-            m_RewardLoaded = Platform::NetworkReachable();
+            *loaded = Platform::NetworkReachable();
         });
         return true;
     }

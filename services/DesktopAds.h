@@ -82,7 +82,8 @@ public:
 
 private:
     bool m_BannerLoaded = false;
-    bool m_RewardLoaded = false;
+    // Shared with a playing overlay, which may outlive this host.
+    std::shared_ptr<bool> m_RewardLoaded = std::make_shared<bool>(false);
     std::string m_RewardSlot;
 };
 
