@@ -22,6 +22,8 @@ public:
 
 protected:
     void Start() override { Init(); }
+    // Start runs in the world's per-frame pass, which skips components that opt out of it.
+    bool WantsUpdate() const override { return true; }
 
     Vector2 NinePlace(int i) const override {
         static constexpr float kX[3] = {-250, 0, 250};

@@ -34,6 +34,8 @@ public:
 
 protected:
     void Start() override;
+    // Start runs in the world's per-frame pass, which skips components that opt out of it.
+    bool WantsUpdate() const override { return true; }
 
 private:
     RectTransform* BubbleOf(int speaker) const;

@@ -69,7 +69,7 @@ public:
 
 protected:
     void Start() override;
-    bool WantsUpdate() const override { return false; }
+    bool WantsUpdate() const override { return true; }  // for Start
 };
 
 // Keeps its object at the world x and y it started at, whatever its parents do; corrected
@@ -90,7 +90,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override { OnDisable(); }
-    bool WantsUpdate() const override { return false; }
+    bool WantsUpdate() const override { return true; }  // for Start
 
 private:
     bool m_Started = false;
@@ -111,7 +111,7 @@ public:
 
 protected:
     void Start() override { Init(); }
-    bool WantsUpdate() const override { return false; }
+    bool WantsUpdate() const override { return true; }  // for Start
 };
 
 // Sounds that frame animations call by name.
