@@ -1,5 +1,7 @@
 #include "tools/check/ContentCheck.h"
 
+#include "tools/check/LevelScripts.h"
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -508,6 +510,12 @@ const std::vector<Rule>& Rules() {
         {"widget pictures exist", WidgetPicturesExist},
         {"items have their picture and text", ItemsHaveTheirPictureAndText},
         {"templates name what the packs hold", TemplatesNameWhatPacksHold},
+        {"level paths reach whole lines", LevelPathsReachWholeLines},
+        {"operation ids are the level's", OperationIdsAreTheLevels},
+        {"every ending is reachable", EveryEndingIsReachable},
+        {"scene targets call level methods", SceneTargetsCallLevelMethods},
+        {"scene items and recipes exist", SceneItemsAndRecipesExist},
+        {"endings and steps have names and pictures", EndingsAndStepsHaveNamesAndPictures},
     };
     return rules;
 }

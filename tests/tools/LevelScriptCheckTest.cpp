@@ -1,0 +1,153 @@
+// The checker's rules for the scripted levels, each shown finding its fault in the built packs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "framework/PackWriter.h"
+#include "tools/check/ContentCheck.h"
+#include "tools/check/LevelScripts.h"
+
+namespace tessaly::tools {
+namespace {
+namespace fs = std::filesystem;
+
+void Reindex(Table& t) {
+    t.index.clear();
+    for (size_t i = 0; i < t.rows.size(); ++i) t.index.emplace(t.rows[i][0], i);
+}
+
+Row& RowOf(Table& t, const std::string& key) {
+    return t.rows[t.index.at(key)];
+}
+
+void Erase(Table& t, const std::string& key) {
+    std::erase_if(t.rows, [&](const Row& r) { return !r.empty() && r[0] == key; });
+    Reindex(t);
+}
+
+// The prefabs pack with one template changed.
+void ReplaceTemplate(ContentPacks& c, const std::string& name,
+                     const std::function<void(Json&)>& change) {
+    PackWriter w("prefabs");
+    for (const auto& [asset, entry] : c.packs.at("prefabs")->Entries()) {
+        if (entry.kind != "template") continue;
+        Json doc = Json::parse(entry.bytes.begin(), entry.bytes.end());
+        if (asset == name) change(doc);
+        w.AddText(asset, "template", doc.dump());
+    }
+    const fs::path path = fs::temp_directory_path() /
+                          ("tessaly-levelcheck-" + std::to_string(::getpid()) + ".vorpak");
+    std::string error;
+    ASSERT_TRUE(w.Write(path.string(), error)) << error;
+    c.packs["prefabs"] = Pack::Open(path.string(), error);
+    fs::remove(path);
+    ASSERT_NE(c.packs["prefabs"], nullptr) << error;
+}
+
+// The scene target of the object at path, a child chain from the template root.
+Json& TargetAt(Json& doc, const std::vector<std::string>& path) {
+    Json* node = &doc;
+    for (const std::string& name : path)
+        for (Json& child : (*node)["children"])
+            if (child.value("name", "") == name) node = &child;
+    for (Json& comp : (*node)["components"])
+        if (comp.value("type", "") == "OperationGetSet") return comp;
+    throw std::runtime_error("no scene target");
+}
+
+TEST(LevelScriptCheckTest, TheBuiltLevelsReachEveryEnding) {
+    Findings findings;
+    const ContentPacks content = LoadContent(TESSALY_PACK_DIR, findings);
+    for (RuleFn rule : {LevelPathsReachWholeLines, OperationIdsAreTheLevels, EveryEndingIsReachable,
+                        SceneTargetsCallLevelMethods, SceneItemsAndRecipesExist,
+                        EndingsAndStepsHaveNamesAndPictures})
+        rule(content, findings);
+    for (const Finding& f : findings.All()) ADD_FAILURE() << f.ToString();
+}
+
+TEST(LevelScriptCheckTest, EachFaultIsFound) {
+    struct Case {
+        const char* what;
+        std::function<void(ContentPacks&)> spoil;
+        const char* key;
+        const char* reason;  // part of the reason
+    };
+    const std::vector<Case> cases = {
+        {"a reachable line without a row",
+         [](ContentPacks& c) { Erase(c.tables["Chat"], "L0W1005"); }, "L0W1005",
+         "a path reaches this line in the portrait dialogue, which has no row"},
+        {"a line after a jump without a row",
+         [](ContentPacks& c) { Erase(c.tables["Chat"], "L0W1047"); }, "L0W1047",
+         "which has no row"},
+        {"the line after Judge's jump without a row",
+         [](ContentPacks& c) { Erase(c.tables["Chat"], "L0W6106"); }, "L0W6106",
+         "which has no row"},
+        {"an id the level does not know",
+         [](ContentPacks& c) { RowOf(c.tables["Chat"], "L0W1005")[7] = "Dance"; }, "L0W1005",
+         "Dance stalls the portrait dialogue"},
+        {"an id the bottom narration does not pass on",
+         [](ContentPacks& c) { RowOf(c.tables["Chat"], "L0W1019")[7] = "PopBubble"; }, "L0W1019",
+         "PopBubble stalls the bottom narration"},
+        {"a choice id the level does not know",
+         [](ContentPacks& c) { RowOf(c.tables["Choice"], "L0C11")[3] = "Aside2"; }, "L0C11",
+         "Aside2 is not one the level handles"},
+        {"a choice group on the centre narration",
+         [](ContentPacks& c) { RowOf(c.tables["Chat"], "L0W1064")[5] = "L0C10"; }, "L0W1064",
+         "does not show"},
+        {"an ending no path reaches",
+         [](ContentPacks& c) { RowOf(c.tables["Choice"], "L0C32")[2] = "L0W1060"; }, "Failed1",
+         "no path of the level reaches this ending"},
+        {"a scene ending no target calls",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "L1", [](Json& doc) {
+                 TargetAt(doc, {"Table", "StrawTarget"})["m_OperationName"] = "";
+             });
+         },
+         "Failed2", "no path of the level reaches this ending"},
+        {"a scene target calling a method the level lacks",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "L1", [](Json& doc) {
+                 TargetAt(doc, {"DotTarget"})["m_OperationName"] = "SetL4Fork";
+             });
+         },
+         "DotTarget", "calls SetL4Fork, which the level does not register"},
+        {"a scene target giving an item Items lacks",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "L1", [](Json& doc) {
+                 TargetAt(doc, {"Table", "Drawer"})["m_GetItemNames"] = {"L4Fork"};
+             });
+         },
+         "Table/Drawer", "item L4Fork"},
+        {"a recipe marking too few ingredients",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "L1", [](Json& doc) {
+                 doc["components"][0]["m_Combinations"][0]["m_Destroy"] = {true};
+             });
+         },
+         "m_Combinations", "marks fewer ingredients"},
+        {"an ending without its name", [](ContentPacks& c) { Erase(c.tables["Language"], "L1A2"); },
+         "L1A2", "text of this ending or step is missing"},
+        {"a step without its text", [](ContentPacks& c) { Erase(c.tables["Language"], "L1H2"); },
+         "L1H2", "text of this ending or step is missing"},
+    };
+    Findings loadFindings;
+    const ContentPacks built = LoadContent(TESSALY_PACK_DIR, loadFindings);
+    ASSERT_TRUE(loadFindings.All().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentPacks content = built;
+        c.spoil(content);
+        Findings findings;
+        CheckContent(content, findings);
+        const auto& all = findings.All();
+        const bool found = std::any_of(all.begin(), all.end(), [&](const Finding& f) {
+            return f.key == c.key && f.reason.find(c.reason) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << (all.empty() ? "no finding" : all.front().ToString());
+    }
+}
+
+}  // namespace
+}  // namespace tessaly::tools
