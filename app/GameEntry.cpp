@@ -23,6 +23,7 @@
 #include "framework/SavedScriptCommands.h"
 #include "framework/ScreenShot.h"
 #include "framework/StartupObject.h"
+#include "levels/LevelTypes.h"
 #include "screens/ScreenTypes.h"
 #include "services/AdManager.h"
 #include "services/GAManager.h"
@@ -55,6 +56,7 @@ void GameEntry(World&) {
     RegisterTweenAndAnimTypes();
     RegisterFrameworkTypes();
     RegisterScreenTypes();
+    RegisterLevelTypes();
     AddGameScriptCommands();
 
     GameManager::SetServiceSteps({

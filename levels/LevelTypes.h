@@ -1,6 +1,6 @@
 #pragma once
-// Registers the level scripts for the level templates. Once per process, after the level
-// engine's and the screens' types.
+// Registers the level scripts, and the level engine's widgets they use, for the level
+// templates.
 namespace tessaly {
 void RegisterLevelTypes();
 }  // namespace tessaly
