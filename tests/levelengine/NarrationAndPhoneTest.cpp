@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/ContentSizeFitter.h"
+#include "levelengine/Asides.h"
+#include "levelengine/DormitoryChat.h"
+#include "levelengine/Phone.h"
+#include "levelengine/SetPaintingChat.h"
+#include "tests/levelengine/LevelEngineFixture.h"
+
+namespace tessaly::testing {
+namespace {
+
+class NarrationTest : public LevelEngineTest {
+protected:
+    SetPaintingChat* StartChat(int first) {
+        level = OpenLevel("L50", 50);
+        SetPaintingChat* chat = level->LoadPrefab(setPainting, "SetPaintingChat");
+        LevelBase::chatNumber = first;
+        chat->Init();
+        Wait(0.2);
+        return chat;
+    }
+    FixtureLevel* level = nullptr;
+    Ref<SetPaintingChat> setPainting;
+};
+
+TEST_F(NarrationTest, HideAsideInTheBottomPanelContinuesThePortraitDialogue) {
+    SetPaintingChat* chat = StartChat(1000);
+    Ref<BottomAside> bottom;
+    for (bool isAdd : {true, false}) {
+        SCOPED_TRACE(isAdd ? "recording" : "isAdd cleared");
+        const size_t recordBefore = chat->activeChatRecord.size();
+        LevelBase::chatNumber = 1020;
+        BottomAside* aside = level->LoadAside(bottom, "BottomAside");
+        aside->isAdd = isAdd;
+        aside->InitAside();
+        EXPECT_TRUE(aside->mask->RaycastTarget());
+        EXPECT_EQ(aside->asideText->GetText(), "The kettle hums quietly.");
+        EXPECT_FALSE(aside->clickAside->RaycastTarget());
+        Wait(1.05);
+        ASSERT_TRUE(aside->clickAside->RaycastTarget());
+        Tap(aside->clickAside->GetGameObject());
+        EXPECT_EQ(LevelBase::chatNumber, 1021);
+        EXPECT_EQ(aside->asideText->GetText(), "The kettle hums quietly.");  // fading out
+        Wait(0.5);
+        EXPECT_EQ(aside->asideText->GetText(), "Then it falls asleep.");
+        Wait(1.0);
+        ASSERT_TRUE(aside->clickAside->RaycastTarget());
+        Tap(aside->clickAside->GetGameObject());  // "HideAside"
+        Wait(0.9);
+        EXPECT_EQ(LevelBase::chatNumber, 1021);
+        Wait(0.15);
+        EXPECT_EQ(LevelBase::chatNumber, 1022);
+        EXPECT_EQ(chat->texts[0]->GetText(), "Back in the kitchen.");
+        EXPECT_EQ(chat->activeChatRecord.size(), recordBefore + (isAdd ? 1 : 0));
+        EXPECT_TRUE(aside->isAdd);
+        EXPECT_FALSE(aside->mask->RaycastTarget());
+        EXPECT_FALSE(aside->bottomAside->GetGameObject()->ActiveSelf());
+    }
+}
+
+TEST_F(NarrationTest, AnOperationLineInTheBottomPanelRaisesAfterChatOnceFadedOut) {
+    StartChat(1000);
+    Ref<BottomAside> bottom;
+    LevelBase::chatNumber = 1010;  // "AddChatNumber3"
+    BottomAside* aside = level->LoadAside(bottom, "BottomAside");
+    int raised = 0;
+    aside->afterChat.Add([&] { ++raised; });
+    aside->InitAside();
+    Wait(1.05);
+    Tap(aside->clickAside->GetGameObject());
+    Wait(0.9);
+    EXPECT_EQ(raised, 0);
+    Wait(0.15);
+    EXPECT_EQ(raised, 1);
+    EXPECT_FALSE(aside->mask->RaycastTarget());
+}
+
+TEST_F(NarrationTest, TheCentrePanelStaysActiveAndTransparentWhenClosed) {
+    SetPaintingChat* chat = StartChat(1000);
+    Ref<CenterAside> centre;
+    for (int opening = 0; opening < 2; ++opening) {
+        LevelBase::chatNumber = 1020;
+        CenterAside* aside = level->LoadAside(centre, "CenterAside");
+        aside->InitAside(opening == 0);
+        Wait(1.05);
+        EXPECT_EQ(aside->asideText->GetText(), "The kettle hums quietly.");
+        if (opening == 0) {
+            EXPECT_TRUE(chat->activeChatRecord.empty());  // recorded, then cleared
+        }
+        Wait(2.0);
+        ASSERT_TRUE(aside->centerAside->RaycastTarget());
+        Tap(aside->centerAside->GetGameObject());
+        Wait(1.6);
+        Tap(aside->centerAside->GetGameObject());  // "HideAside"
+        Wait(1.1);
+        EXPECT_TRUE(aside->GetGameObject()->ActiveInHierarchy());
+        EXPECT_FLOAT_EQ(aside->centerAside->GetColor().a, 0);
+        EXPECT_FALSE(aside->centerAside->RaycastTarget());
+        EXPECT_EQ(LevelBase::chatNumber, 1022);
+    }
+}
+
+TEST_F(NarrationTest, TheDormitoryOpeningEndsAtTheTapAfterItsMinusOneLine) {
+    level = OpenLevel("L50", 50);
+    Ref<DormitoryChat> dormitory;
+    LevelBase::chatNumber = 1200;
+    DormitoryChat* dorm = level->LoadPrefab(dormitory, "DormitoryChat");
+    int changes = 0;
+    dorm->changBG.Add([&] { ++changes; });
+    Frames(1);  // it shows its first line when it starts
+    EXPECT_EQ(dorm->chatText[0]->GetText(), "Dorm: who snores?");
+    Wait(0.3);
+    EXPECT_FLOAT_EQ(dorm->chatBG[0]->LocalScale().x, 1);
+    Tap(dorm->btn_Click->GetGameObject());  // 1201, speaker 0 again: pops in place
+    EXPECT_EQ(dorm->currentChat.Get(), dorm->chatBG[0].Get());
+    Wait(0.3);
+    Tap(dorm->btn_Click->GetGameObject());  // 1202, speaker 2
+    Wait(0.3);
+    EXPECT_EQ(dorm->currentChat.Get(), dorm->chatBG[2].Get());
+    EXPECT_FLOAT_EQ(dorm->chatBG[0]->LocalScale().x, 0);
+    EXPECT_FLOAT_EQ(dorm->chatBG[2]->LocalScale().x, 1);
+    Tap(dorm->btn_Click->GetGameObject());  // 1203 with "-1", shown like any other
+    EXPECT_EQ(dorm->chatText[2]->GetText(), "Lights out.");
+    EXPECT_EQ(changes, 0);
+    Tap(dorm->btn_Click->GetGameObject());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(LevelBase::chatNumber, 1204);
+    EXPECT_FALSE(dorm->btn_Click->Enabled());
+    Tap(dorm->btn_Click->GetGameObject());
+    EXPECT_EQ(changes, 1);
+    SetPaintingChat* chat = level->LoadPrefab(setPainting, "SetPaintingChat");
+    chat->Init();
+    EXPECT_EQ(chat->texts[0]->GetText(), "The next morning.");
+}
+
+class PhoneTest : public NarrationTest {
+protected:
+    Phone* OpenPhone(int first) {
+        level = OpenLevel("L50", 50);
+        Phone* p = level->LoadPrefab(phone, "Phone");
+        // The other party's bubble box at a fixed 300 x 100.
+        RectTransform& box = p->phoneChats[0]->GetChild(1)->Transform();
+        box.GetComponent<ContentSizeFitter>()->SetEnabled(false);
+        box.SetSizeDelta({300, 100});
+        LevelBase::chatNumber = first;
+        p->Init();
+        return p;
+    }
+    Ref<Phone> phone;
+};
+
+TEST_F(PhoneTest, TheOtherPartyTypesForHeightTimesWidthOverSixtyThousandSeconds) {
+    EXPECT_DOUBLE_EQ(Phone::TypingDelay(300, 100), 0.5);
+    Phone* p = OpenPhone(1100);
+    int chats = 0;
+    p->afterChat.Add([&] { ++chats; });
+    p->AutoReply();
+    ASSERT_EQ(p->leftActiveChatRecord.size(), 1u);
+    GameObject* bubble = p->leftActiveChatRecord.front()->GetGameObject();
+    Wait(0.45);
+    EXPECT_TRUE(bubble->Child(2)->ActiveSelf());  // still typing
+    EXPECT_FLOAT_EQ(bubble->Child(1)->Transform().LocalScale().x, 0);
+    Wait(0.1);
+    EXPECT_FALSE(bubble->Child(2)->ActiveSelf());
+    Wait(0.1);
+    EXPECT_FLOAT_EQ(bubble->Child(1)->Transform().LocalScale().x, 1);
+    EXPECT_TRUE(p->activeBtn.empty());
+    Wait(1.0);  // 1 s after the pop, the player's line waits to be sent
+    ASSERT_EQ(p->activeBtn.size(), 1u);
+    GameObject* message = p->activeBtn.front()->GetGameObject();
+    EXPECT_EQ(message->Child(0)->GetComponent<Text>()->GetText(), "On my way.");
+    message->GetComponent<Button>()->Press();
+    EXPECT_EQ(p->rightActiveChatRecord.size(), 1u);
+    EXPECT_TRUE(p->activeBtn.empty());
+    EXPECT_TRUE(p->waitingBG->ActiveSelf());
+    Wait(0.95);
+    EXPECT_EQ(p->leftActiveChatRecord.size(), 1u);
+    Wait(0.1);  // intervalTime 1: the reply arrives, and types again
+    EXPECT_EQ(p->leftActiveChatRecord.size(), 2u);
+    EXPECT_EQ(chats, 0);
+    Wait(0.6);  // line 1102 carries an operation id: afterChat once it popped
+    EXPECT_EQ(chats, 1);
+    EXPECT_EQ(LevelBase::chatNumber, 1102);
+}
+
+TEST_F(PhoneTest, TheContactListBindsListedContactsToChoiceRowsInOrder) {
+    Phone* p = OpenPhone(1100);
+    LevelBase::choiceNumber = 10;
+    p->InitRoleList({1, 3}, true);
+    EXPECT_EQ(LevelBase::choiceNumber, 12);
+    EXPECT_FALSE(p->RoleList[0]->ActiveSelf());
+    EXPECT_TRUE(p->RoleList[1]->ActiveSelf());
+    EXPECT_FALSE(p->RoleList[2]->ActiveSelf());
+    EXPECT_TRUE(p->RoleList[3]->ActiveSelf());
+    EXPECT_EQ(systemButton->currentChoices.Count(), 2u);
+    EXPECT_FALSE(systemButton->isChoice);  // the list does not arm the hint itself
+    p->RoleList[1]->GetComponent<Button>()->Press();
+    EXPECT_EQ(Saved(AppConst::GameInfoFile, "L50C10"), "True");
+    EXPECT_EQ(LevelBase::chatNumber, 1030);
+    EXPECT_EQ(p->roleName->GetText(), "Speaker 1");
+    ASSERT_EQ(p->activeBtn.size(), 1u);
+    EXPECT_EQ(p->activeBtn.front()->GetChild(0)->GetComponent<Text>()->GetText(),
+              "A lullaby it is.");
+    EXPECT_TRUE(p->RoleList[3]->GetComponent<Button>()->onClick.Empty());  // the list is locked
+}
+
+TEST_F(PhoneTest, PhoneChoicesArmTheHintAtOnceAndSendingEmptiesIt) {
+    Phone* p = OpenPhone(1005);
+    p->RefreshChatInfo();
+    p->ShowChoice();
+    EXPECT_TRUE(systemButton->isChoice);
+    EXPECT_EQ(p->activeBtn.size(), 3u);
+    EXPECT_EQ(systemButton->currentChoices.Count(), 3u);
+    p->activeBtn[1]->GetComponent<Button>()->Press();
+    EXPECT_TRUE(systemButton->currentChoices.Empty());
+    EXPECT_EQ(LevelBase::chatNumber, 1031);
+    EXPECT_EQ(Saved(AppConst::GameInfoFile, "L50C11"), "True");
+}
+
+}  // namespace
+}  // namespace tessaly::testing
