@@ -257,6 +257,14 @@ TEST_F(LevelBaseTest, TimeFinishFailsWithoutAchievementAfterOneAndAHalfSeconds) 
     EXPECT_NE(Saved(AppConst::GameInfoFile, "L51A0"), "True");
 }
 
+TEST_F(LevelBaseTest, OnCloseStopsTheLevelTimerAndHides) {
+    FixtureLevel* level = OpenLevel("L51", 51);
+    Tween timer = TweenRotate(*top->m_PointerTrans, {0, 0, -360}, 45, RotateMode::By);
+    level->OnClose();
+    EXPECT_FALSE(timer.IsAlive());
+    EXPECT_FALSE(level->GetGameObject()->ActiveSelf());
+}
+
 TEST_F(LevelBaseTest, LoadPrefabAndLoadAsideMakeAWidgetOnceAndKeepItSecondToLast) {
     FixtureLevel* level = OpenLevel("L50", 50);
     Ref<SetPaintingChat> chat;

@@ -59,6 +59,27 @@ TEST_F(NarrationTest, HideAsideInTheBottomPanelContinuesThePortraitDialogue) {
     }
 }
 
+TEST_F(NarrationTest, PanelsCopeWithAPortraitDialogueThatIsGone) {
+    SetPaintingChat* chat = StartChat(1000);
+    Ref<BottomAside> bottom;
+    Ref<CenterAside> centre;
+    LevelBase::chatNumber = 1005;  // a line with a choice group
+    BottomAside* aside = level->LoadAside(bottom, "BottomAside");
+    CenterAside* middle = level->LoadAside(centre, "CenterAside");
+    GameObject::Destroy(chat->GetGameObject());
+    Frames(1);
+    EXPECT_FALSE(SetPaintingChat::instance);  // the weak handle reads null
+    aside->InitAside();
+    middle->InitAside(true);
+    Wait(2.1);
+    Tap(aside->clickAside->GetGameObject());  // hands the group to a dialogue that is gone
+    aside->HideAside(true);
+    middle->HideAside(true);
+    Wait(1.5);
+    EXPECT_FALSE(aside->mask->RaycastTarget());
+    EXPECT_EQ(LevelBase::chatNumber, 1005);
+}
+
 TEST_F(NarrationTest, AnOperationLineInTheBottomPanelRaisesAfterChatOnceFadedOut) {
     StartChat(1000);
     Ref<BottomAside> bottom;
