@@ -226,6 +226,35 @@ TEST_F(PhoneTest, TheContactListBindsListedContactsToChoiceRowsInOrder) {
     EXPECT_TRUE(p->RoleList[3]->GetComponent<Button>()->onClick.Empty());  // the list is locked
 }
 
+TEST_F(PhoneTest, TheMessagePanelNotesAndClearing) {
+    Phone* p = OpenPhone(1100);
+    p->ShowMessage();
+    EXPECT_TRUE(p->isShowMessage);
+    EXPECT_EQ(p->inputField->AnchoredPosition(), Vector2(0, 370));
+    EXPECT_EQ(p->chatRecord->Transform().SizeDelta(), Vector2(667, 540));
+    EXPECT_TRUE(p->closeMessage->RaycastTarget());
+    EXPECT_FALSE(p->showMessage->RaycastTarget());
+    p->AutoReply();
+    p->PhoneNote("L50W1014");
+    ASSERT_GT(p->chatContent->ChildCount(), 1u);
+    GameObject* note = p->chatContent->GetChild(p->chatContent->ChildCount() - 1)->GetGameObject();
+    EXPECT_EQ(note->Name(), "LeaveNote(Clone)");
+    EXPECT_EQ(note->Child(0)->GetComponent<Text>()->GetText(), "Landed after the skip.");
+    EXPECT_FLOAT_EQ(note->Transform().AnchoredPosition().y, -46 - 120);
+    Ref<GameObject> noteRef = note;
+    p->ClearRecord();
+    Frames(1);
+    EXPECT_FALSE(p->isShowMessage);
+    EXPECT_EQ(p->inputField->AnchoredPosition(), Vector2(0, 93));
+    EXPECT_TRUE(p->leftActiveChatRecord.empty());
+    ASSERT_EQ(p->leftInActiveChatRecord.size(), 1u);
+    GameObject* pooled = p->leftInActiveChatRecord.front()->GetGameObject();
+    EXPECT_TRUE(pooled->Child(2)->ActiveSelf());  // typing sign back
+    EXPECT_FLOAT_EQ(pooled->Child(1)->Transform().LocalScale().x, 0);
+    EXPECT_FLOAT_EQ(p->chatContent->Size().y, 0);
+    EXPECT_FALSE(noteRef);  // an emptied conversation keeps no notes
+}
+
 TEST_F(PhoneTest, PhoneChoicesArmTheHintAtOnceAndSendingEmptiesIt) {
     Phone* p = OpenPhone(1005);
     p->RefreshChatInfo();

@@ -194,6 +194,35 @@ TEST_F(SetPaintingChatTest, ChangeBGJumpsAndSwapsTheBackgrounds) {
     }
 }
 
+TEST_F(SetPaintingChatTest, ACutDimsClearsAndShowsTheNextLine) {
+    SetPaintingChat* chat = Start(1001);
+    chat->Cut();
+    EXPECT_TRUE(chat->choiceBG->RaycastTarget());
+    Wait(1.0);
+    EXPECT_NEAR(chat->choiceBG->GetColor().a, 1, 1e-3);
+    Wait(1.05);  // dark for a second, then recorded and cleared
+    EXPECT_TRUE(chat->activeChatRecord.empty());
+    EXPECT_EQ(chat->currentRoleID, -1);
+    EXPECT_FALSE(chat->visiableRole);
+    EXPECT_EQ(LevelBase::chatNumber, 1001);
+    Wait(1.0);
+    EXPECT_EQ(LevelBase::chatNumber, 1002);
+    EXPECT_EQ(Shown(1), "Then teach it another.");
+    EXPECT_FALSE(chat->choiceBG->RaycastTarget());
+}
+
+TEST_F(SetPaintingChatTest, TheCentredBannerLineIsNeverRecorded) {
+    SetPaintingChat* chat = Start(1000);
+    chat->AppearMiddle();
+    EXPECT_EQ(chat->midText->GetText(), "It only knows one song.");
+    EXPECT_EQ(chat->activeChatRecord.size(), 1u);  // line 1000
+    Wait(0.5 + 1.0 + 0.2 + 0.05);
+    EXPECT_EQ(LevelBase::chatNumber, 1002);
+    EXPECT_EQ(chat->activeChatRecord.size(), 1u);
+    EXPECT_EQ(chat->middleBG->AnchoredPosition(), Vector2(750, 0));
+    EXPECT_FLOAT_EQ(chat->middleBG->LocalScale().y, 1);
+}
+
 TEST_F(SetPaintingChatTest, ClosingTheLevelStopsEverythingTheWidgetScheduled) {
     SetPaintingChat* chat = Start();
     chat->Cut();
