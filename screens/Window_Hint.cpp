@@ -100,11 +100,21 @@ void Window_Hint::GetHint(const std::string& key) {
     if (!game) return;
     std::string levelName = m_LevelName;
     Ref<Window_Hint> self(this);
-    auto retry = [self, key, levelName] {
+    // The source the window would pick now: the open level, or without one the template of
+    // the level index (from the result screen).
+    Ref<LevelBase> asking = game->m_LevelNow;
+    bool fromLevel = static_cast<bool>(asking);
+    int askingIndex = game->m_LevelNowIndex;
+    auto retry = [self, key, levelName, asking, fromLevel, askingIndex] {
         // The retry belongs to the level that asked: it applies only while that level's
-        // steps are the ones this window would show.
+        // steps are the ones this window would show. The window's own m_LevelName is not
+        // enough: it changes only when the window opens again.
         Window_Hint* h = self.Get();
-        if (h && h->m_LevelName == levelName) h->GetHint(key);
+        Window_Game* g = h ? h->m_WindowGame.Get() : nullptr;
+        if (!g || h->m_LevelName != levelName) return;
+        bool same = fromLevel ? asking && g->m_LevelNow.Get() == asking.Get()
+                              : !g->m_LevelNow && g->m_LevelNowIndex == askingIndex;
+        if (same) h->GetHint(key);
     };
     if (!game->AddSubBattery(AppConst::HintBattery, retry)) return;
     SetInfoTrue(key);
