@@ -18,6 +18,8 @@ const char* WidgetName(Widget w) {
             return "the portrait dialogue";
         case W::Centre:
             return "the centre narration";
+        case W::CentreRelay:
+            return "the centre narration after the level moved it";
         case W::Bottom:
             return "the bottom narration";
         case W::BlackMask:
@@ -48,9 +50,12 @@ LevelScript Level0Script() {
     ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
     // The bubble opens over the centre narration; a tap on it carries the narration onto the
     // black mask from the line after the one then shown.
-    ops.push_back({W::Centre, "PopBubble", {{W::Centre}, {W::BlackMask, 2}}});
-    ops.push_back({W::Centre, "ClosePop", {{W::Centre}}});
-    ops.push_back({W::Centre, "Aside1", {{W::Centre}}});
+    for (W w : {W::Centre, W::CentreRelay}) {
+        ops.push_back({w, "PopBubble", {{W::CentreRelay}, {W::BlackMask, 2}}});
+        ops.push_back({w, "ClosePop", {{W::CentreRelay}}});
+        ops.push_back({w, "Aside1", {{W::Centre}}});
+    }
+    for (OperationRule& r : Endings(W::CentreRelay)) ops.push_back(r);
     ops.push_back({W::Bottom, "HideAside", {{W::Portrait}}});
     // The black mask reads only "Failed": the red text, then the failure.
     ops.push_back({W::BlackMask, "Failed", {}, "Failed"});
@@ -136,6 +141,12 @@ Walk WalkLevel(const ContentPacks& c, const LevelScript& s, Findings* f) {
             if (rule->ending) walk.endings.insert(rule->ending);
             for (const Move& m : rule->moves)
                 todo.push_back({m.absolute >= 0 ? m.absolute : n + m.offset, m.widget});
+            continue;
+        }
+        if (w == W::CentreRelay) {
+            report(key,
+                   "stalls the centre narration: the panel hands this tap to the level, "
+                   "which has nothing to do on a line without an operation id");
             continue;
         }
         if (group.empty()) {

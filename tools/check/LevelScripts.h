@@ -12,7 +12,9 @@
 namespace tessaly::tools {
 
 // Where a line is shown.
-enum class Widget { Opening, Portrait, Centre, Bottom, BlackMask };
+// CentreRelay: the centre narration after the level moved it on itself; the panel still holds
+// the id of its own last line and so hands every tap to the level, which reads the line.
+enum class Widget { Opening, Portrait, Centre, CentreRelay, Bottom, BlackMask };
 
 // Where a line's operation id leads: lines shown next (in a widget, at the line's number plus
 // `offset` or at `absolute`), or an ending.

@@ -1,0 +1,133 @@
+// Level 0 played through to each of its endings on the built packs.
+
+#include <algorithm>
+
+#include "engine/ui/Text.h"
+#include "framework/LanguageManager.h"
+#include "levels/Level0.h"
+#include "tests/levels/LevelPlayFixture.h"
+#include "tests/support/LogCapture.h"
+
+namespace tessaly::testing {
+namespace {
+
+size_t CountInfo(const LogCapture& log, const std::string& text) {
+    const auto entries = log.Entries();
+    return static_cast<size_t>(std::count_if(
+        entries.begin(), entries.end(),
+        [&](const LogEntry& e) { return e.kind == LogKind::Info && e.text == text; }));
+}
+
+class Level0PlayTest : public LevelPlayTest {
+protected:
+    Level0* Start() {
+        Boot();
+        auto* level = dynamic_cast<Level0*>(Open(0));
+        EXPECT_NE(level, nullptr);
+        return level;
+    }
+    bool HasBanner() const {
+        return m_Level && m_Level->GetGameObject()->Find("NewAchievementHint(Clone)") != nullptr;
+    }
+};
+
+struct Route {
+    const char* name;
+    std::vector<int> choices;
+    int ending;  // the achievement won; -1 for the failure without one
+};
+
+class Level0RouteTest : public Level0PlayTest, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(Level0RouteTest, EndsWithItsAchievementBatteryAndResult) {
+    const Route& route = GetParam();
+    LogCapture log;
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(Global(AppConst::KeyBattery), "90");
+    ASSERT_TRUE(PlayTo(route.choices));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Info("L0A" + std::to_string(i)), i == route.ending ? "True" : "") << i;
+    const bool success = route.ending == 0;
+    EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
+    EXPECT_EQ(HasBanner(), route.ending >= 0);
+
+    // A first win shows its banner for 4.5 s before the result; the plain failure at once.
+    Wait(route.ending >= 0 ? 4.3 : 0.0);
+    EXPECT_EQ(CountInfo(log, success ? "成功" : "失败"), route.ending >= 0 ? 0u : 1u);
+    Wait(0.5);
+    EXPECT_EQ(CountInfo(log, success ? "成功" : "失败"), 1u);
+    EXPECT_EQ(Global(AppConst::KeyLevelNow), success ? "1" : "");
+    if (HasTemplate("Window_Result")) {
+        EXPECT_NE(ShownResult(), nullptr);
+    }
+    Wait(5);
+    EXPECT_EQ(CountInfo(log, "成功") + CountInfo(log, "失败"), 1u) << "one result only";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, Level0RouteTest,
+    ::testing::Values(Route{"SmallPrint", {1, 0, 0}, 0},
+                      // The cat's narration subscribes the chat handler a first time and the
+                      // ending's narration a second: the ending still runs once.
+                      Route{"CatThenSmallPrint", {1, 1, 0}, 0}, Route{"DuckMascot", {1, 0, 2}, 1},
+                      Route{"Wink", {0}, 2}, Route{"BusTicket", {2}, -1},
+                      Route{"Haggle", {1, 2}, -1}, Route{"Fence", {1, 0, 1}, -1},
+                      Route{"CatThenFence", {1, 1, 1}, -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Level0PlayTest, AWonEndingShowsTheResultTwoSecondsLaterWithoutReward) {
+    SaveBefore(AppConst::GameInfoFile, "L0A0", "True");
+    SaveBefore(AppConst::GameGlobalFile, AppConst::KeyLevelNow, "3");
+    LogCapture log;
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_TRUE(PlayTo({1, 0, 0}));
+    Wait(1.8);
+    EXPECT_EQ(CountInfo(log, "成功"), 0u);
+    Wait(0.4);
+    EXPECT_EQ(CountInfo(log, "成功"), 1u);
+    EXPECT_FALSE(HasBanner());
+    EXPECT_EQ(Global(AppConst::KeyBattery), "90");
+    EXPECT_EQ(Global(AppConst::KeyLevelNow), "3") << "an earlier level unlocks nothing";
+    EXPECT_FALSE(log.Has(LogKind::Info, "获得成就"));
+}
+
+TEST_F(Level0PlayTest, JudgeSkipsTheStoreOnceTheDuckEndingWasWon) {
+    SaveBefore(AppConst::GameInfoFile, "L0A1", "True");
+    ASSERT_NE(Start(), nullptr);
+    // No swap at the store: the shopkeeper remembers the duck and gives the coupon.
+    ASSERT_TRUE(PlayTo({1, 0}));
+    EXPECT_EQ(Info("L0A0"), "True");
+    EXPECT_EQ(Info("L0C20"), "") << "the store's choices were never shown";
+}
+
+TEST_F(Level0PlayTest, TheBubbleTapMovesTheFenceOntoTheBlackMaskAndEndsInRed) {
+    Ref<Level0> level = Start();
+    ASSERT_TRUE(level);
+    bool tappedBubble = false;
+    auto special = [&] {
+        if (!level) return false;
+        Image* mask = level->blackMask.Get();
+        if (Catches(mask)) {
+            Tap(*mask->GetGameObject());
+            Wait(0.1);
+            return true;
+        }
+        Image* bubble = level->bubble.Get();
+        if (!tappedBubble && bubble && bubble->Transform().LocalScale().x > 0.99f &&
+            TapArea() != nullptr) {
+            tappedBubble = true;
+            Tap(*bubble->GetGameObject());
+            Wait(0.1);
+            return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(PlayTo({1, 0, 1}, special));
+    EXPECT_TRUE(tappedBubble);
+    EXPECT_EQ(level->asideTxt->GetText(), LanguageManager::Instance()->GetLanguage("L0C1"));
+    EXPECT_EQ(level->asideTxt->GetColor().r, 1.0f);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Info("L0A" + std::to_string(i)), "");
+}
+
+}  // namespace
+}  // namespace tessaly::testing
