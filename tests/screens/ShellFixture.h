@@ -55,10 +55,13 @@ class ShellLevel : public LevelBase {
 
 public:
     static void Describe(TypeBuilder<ShellLevel>& t) {
-        t.Method("UseRope", &ShellLevel::UseRope).Method("UseLamp", &ShellLevel::UseLamp);
+        t.Method("UseRope", &ShellLevel::UseRope)
+            .Method("UseLamp", &ShellLevel::UseLamp)
+            .Method("UseKey", &ShellLevel::UseKey);
     }
     void UseRope() { operations.push_back("UseRope"); }
     void UseLamp() { operations.push_back("UseLamp"); }
+    void UseKey() { operations.push_back("UseKey"); }
 
     std::vector<std::string> operations;
 };
@@ -111,7 +114,8 @@ protected:
     static std::map<std::string, int> LevelTemplates() {
         return {{"L5", 3}, {"L6", 2}, {"L9", 2}, {"L38", 1}, {"L39", 1}, {"L41", 1}};
     }
-    // A full-screen level with the shell's script; L9 also has two scene targets.
+    // A full-screen level with the shell's script. L9 also has three scene targets in a row:
+    // the rope's (which uses the rope up), the key's and the lamp's.
     static Json LevelTemplate(const std::string& name, int steps) {
         Json full = {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"size", {0, 0}}};
         Json level = {
@@ -120,13 +124,15 @@ protected:
             {"components", {{{"type", "ShellLevel"}, {"m_LevelName", name}, {"m_StepMax", steps}}}},
             {"children", Json::array()}};
         if (name == "L9") {
-            level["children"].push_back(Target("RopeTarget", {-200, 300}, "UseRope", "Rope", 1));
-            level["children"].push_back(Target("LampTarget", {200, 300}, "UseLamp", "Lamp", 0));
+            level["children"].push_back(
+                Target("RopeTarget", {-200, 300}, "UseRope", "Rope", 1, {"Rope"}));
+            level["children"].push_back(Target("KeyTarget", {0, 300}, "UseKey", "Key", -1, {}));
+            level["children"].push_back(Target("LampTarget", {200, 300}, "UseLamp", "Lamp", 0, {}));
         }
         return level;
     }
     static Json Target(const std::string& name, Vector2 at, const std::string& operation,
-                       const std::string& item, int step) {
+                       const std::string& item, int step, std::vector<std::string> deletes) {
         return {{"name", name},
                 {"rect",
                  {{"anchorMin", {0.5, 0.5}},
@@ -138,7 +144,8 @@ protected:
                   {{"type", "OperationGetSet"},
                    {"m_OperationName", operation},
                    {"m_SelectItemName", item},
-                   {"m_SetpNow", step}}}}};
+                   {"m_SetpNow", step},
+                   {"m_DeleteItemNames", deletes}}}}};
     }
 
     // --- the tables ---
@@ -171,6 +178,7 @@ protected:
             for (const auto& [name, steps] : LevelTemplates()) add({name.substr(1), name, "2"});
         } else if (asset == "GameData_Items") {
             for (const char* item : {"Rope", "Lamp"}) add({item, "", "0"});
+            add({"Key", "", "1"});  // a type that is tapped, never dragged
         }
         return Json{{"Datas", rows}}.dump();
     }
