@@ -177,7 +177,7 @@ protected:
         } else if (asset == "GameData_LevelInfo") {
             for (const auto& [name, steps] : LevelTemplates()) add({name.substr(1), name, "2"});
         } else if (asset == "GameData_Items") {
-            for (const char* item : {"Rope", "Lamp"}) add({item, "", "0"});
+            for (const char* item : {"Rope", "Lamp", "Hook", "Grapple"}) add({item, "", "0"});
             add({"Key", "", "1"});  // a type that is tapped, never dragged
         }
         return Json{{"Datas", rows}}.dump();
