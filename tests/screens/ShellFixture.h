@@ -222,6 +222,7 @@ protected:
         maskImage->SetColor(Color::Clear());
         maskImage->SetRaycastTarget(false);
         uiRoot->m_LoadingBG = maskImage;
+        uiRoot->m_FloatText = TextOn(root, "FloatText");
         uiRoot->Init();
 
         game = AddWindow<Window_Game>(WindowName::Window_Game, panel);
