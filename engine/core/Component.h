@@ -56,7 +56,7 @@ protected:
     virtual void Update() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    // Whether the world should call Update on this component at all.
+    // Whether the world should call Update on this component at all (Start runs either way).
     virtual bool WantsUpdate() const { return true; }
 
 private:
@@ -73,7 +73,11 @@ private:
     bool m_EnableDelivered = false;
     bool m_MarkedForDestroy = false;
     bool m_DestroyDelivered = false;
+    bool m_WantsUpdate = true;
     size_t m_WorldSlot = SIZE_MAX;
 };
 
 }  // namespace tessaly
+
+// GetComponent's body needs the whole GameObject; bring it along wherever a component is used.
+#include "engine/core/GameObject.h"

@@ -80,9 +80,16 @@ void World::UpdateComponents() {
         if (!c->m_Started) {
             c->m_Started = true;
             c->Start();
-            if (!m_Components[i] || !c->IsActiveAndEnabled()) continue;
+            if (!m_Components[i]) continue;
+            // A component without a per-frame step leaves the list once it has started.
+            if (!c->m_WantsUpdate) {
+                m_Components[i] = nullptr;
+                c->m_WorldSlot = SIZE_MAX;
+                continue;
+            }
+            if (!c->IsActiveAndEnabled()) continue;
         }
-        c->Update();
+        if (c->m_WantsUpdate) c->Update();
     }
 }
 
@@ -117,7 +124,8 @@ void World::RunHooks(FrameStage stage) {
 }
 
 void World::Register(Component* c) {
-    if (!c->WantsUpdate()) return;
+    if (dynamic_cast<RectTransform*>(c)) return;  // placement only, nothing to start or update
+    c->m_WantsUpdate = c->WantsUpdate();
     c->m_WorldSlot = m_Components.size();
     m_Components.push_back(c);
 }

@@ -283,3 +283,33 @@ TEST(WorldHooksTest, AHookAddedWhileHooksRunWaitsForTheNextFrameAndNoneRunsTwice
 
 }  // namespace
 }  // namespace tessaly
+
+namespace tessaly {
+namespace {
+
+class StillLife : public Component {
+    TESSALY_COMPONENT(StillLife, Component)
+public:
+    int starts = 0, updates = 0;
+
+protected:
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+    bool WantsUpdate() const override { return false; }
+};
+
+TEST(WorldFrameTest, AComponentWithoutAPerFrameStepStillStartsOnce) {
+    World world;
+    GameObject* go = GameObject::Create("Still");
+    go->SetActive(false);
+    auto* s = go->AddComponent<StillLife>();
+    world.Step(1.0 / 60);
+    EXPECT_EQ(s->starts, 0) << "starts only once active";
+    go->SetActive(true);
+    for (int i = 0; i < 3; ++i) world.Step(1.0 / 60);
+    EXPECT_EQ(s->starts, 1);
+    EXPECT_EQ(s->updates, 0);
+}
+
+}  // namespace
+}  // namespace tessaly
