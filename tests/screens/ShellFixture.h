@@ -203,8 +203,11 @@ protected:
         image->SetRaycastTarget(false);
         return image;
     }
+    // Labels never catch the pointer.
     static Text* TextOn(GameObject* parent, const std::string& name) {
-        return Child(parent, name)->AddComponent<Text>();
+        auto* text = Child(parent, name)->AddComponent<Text>();
+        text->SetRaycastTarget(false);
+        return text;
     }
 
     void MakeShell() {
