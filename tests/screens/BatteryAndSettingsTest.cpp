@@ -145,5 +145,53 @@ TEST_F(SettingsTest, HomeAndRestartFromALevel) {
     }
 }
 
+TEST_F(SettingsTest, SwitchesSaveAndShowTheirOffMarks) {
+    enum class Press { Shake, Music, Effects };
+    struct Case {
+        Press press;
+        const char* key;
+        const char* before;  // nullptr: never saved
+        const char* after;
+        bool markShown;
+    };
+    const Case cases[] = {
+        {Press::Shake, AppConst::KeyShake, nullptr, "False", true},
+        {Press::Shake, AppConst::KeyShake, "False", "True", false},
+        {Press::Music, AppConst::KeySoundBGM, nullptr, "0", true},
+        {Press::Music, AppConst::KeySoundBGM, "0", "1", false},
+        {Press::Music, AppConst::KeySoundBGM, "0.5", "1", false},
+        {Press::Effects, AppConst::KeySoundEffect, "1", "0", true},
+        {Press::Effects, AppConst::KeySoundEffect, "0", "1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " from " + (c.before ? c.before : "nothing"));
+        if (c.before)
+            GameDataManager::SetSerializeData(AppConst::GameGlobalFile, c.key, c.before);
+        else
+            GameDataManager::RemoveSerializeData(AppConst::GameGlobalFile, c.key);
+        settings->OnOpen();
+        size_t mark = static_cast<size_t>(c.press);
+        switch (c.press) {
+            case Press::Shake:
+                settings->Btn_Shake();
+                break;
+            case Press::Music:
+                settings->Btn_SoundBGM();
+                break;
+            case Press::Effects:
+                settings->Btn_SoundEffect();
+                break;
+        }
+        EXPECT_EQ(Global(c.key), c.after);
+        EXPECT_EQ(settings->m_Close[mark]->GetGameObject()->ActiveSelf(), c.markShown);
+        // The next opening reads the saved value back.
+        settings->OnClose();
+        settings->m_Close[mark]->GetGameObject()->SetActive(!c.markShown);
+        settings->OnOpen();
+        EXPECT_EQ(settings->m_Close[mark]->GetGameObject()->ActiveSelf(), c.markShown);
+        settings->OnClose();
+    }
+}
+
 }  // namespace
 }  // namespace tessaly::testing

@@ -154,6 +154,31 @@ TEST_F(ResultScreenTest, ReopeningStartsTheNewTextFromItsBeginning) {
     }
 }
 
+// From the result screen the hint starts at step 0 of the level just played, read from its
+// template since the level is gone; the result screen stays open beneath.
+TEST_F(ResultScreenTest, HintStartsAtStepZeroOfTheLevelJustPlayed) {
+    ShellLevel* level = Open(5);
+    ASSERT_NE(level, nullptr);
+    level->m_StepNow = 0;
+    level->m_StepNow = 1;  // steps 0 and 1 owned; help in play would show step 2
+    result->OnOpen();
+    result->ShowResult(0, 2, 0, 0);
+    result->Btn_GetHint();
+    ASSERT_TRUE(Shown(hint));
+    EXPECT_EQ(hint->m_LevelName, "L5");
+    EXPECT_EQ(hint->m_HintIndex, 0);
+    EXPECT_EQ(hint->m_HintMax, 3);
+    EXPECT_EQ(Battery(), "50");
+    EXPECT_TRUE(Shown(result));
+    hint->Btn_NextPrev(1);
+    EXPECT_EQ(hint->m_HintIndex, 1);
+    EXPECT_TRUE(hint->m_WatchADSign->Enabled()) << "step 2 is not owned";
+    hint->Btn_NextPrev(1);
+    EXPECT_EQ(DialogText(), "Buy a hint for 25?");
+    EXPECT_FALSE(Shown(hint));
+    EXPECT_TRUE(Shown(result));
+}
+
 enum class Button { Next, Restart, Other };
 struct ButtonCase {
     const char* name;
