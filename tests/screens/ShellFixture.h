@@ -165,6 +165,9 @@ protected:
         {"405", "Tf"},
         {"406", "Tg"},
         {"407", "Th"},
+        {"L5Target", "Find the way out"},
+        {"L5A0", "Out!"},
+        {"L41Target", "The hidden one"},
     };
     std::string Table(const std::string& asset) const {
         Json rows = Json::array();
