@@ -339,5 +339,56 @@ TEST_F(HintPurchaseTest, ChoiceHintOwnedByTheTens) {
     EXPECT_TRUE(Owned("L5Choice2") && Owned("L5Choice3"));
 }
 
+// Help with nothing to give answers with the floating text and costs nothing.
+TEST_F(HintPurchaseTest, HelpWithNothingArmedCostsNothing) {
+    struct Case {
+        const char* name;
+        bool level, isChoice, choicesShown, isSelect, isShow;
+    };
+    const Case cases[] = {
+        {"nothing armed", true, false, false, false, false},
+        {"a choice already taken", true, true, false, false, false},
+        // Armed by Level6 and Level19, which are not the level open now.
+        {"another level's own hint", true, false, false, true, true},
+        {"no level open", false, true, true, false, false},
+    };
+    GameDataManager::SetSerializeData(AppConst::GameGlobalFile, AppConst::KeyTipHint, "True");
+    systemButton->GetGameObject()->SetActive(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game->CloseLevelNow();
+        if (c.level) {
+            ASSERT_NE(Open(5), nullptr);
+        }
+        systemButton->currentChoices.Clear();
+        if (c.choicesShown)
+            systemButton->currentChoices.Add(ImageOn(game->GetGameObject(), "C"), "0");
+        systemButton->isChoice = c.isChoice;
+        systemButton->isSelect = c.isSelect;
+        systemButton->isShow = c.isShow;
+        uiRoot->m_FloatText->SetText("");
+        systemButton->Btn_Help();
+        EXPECT_EQ(uiRoot->m_FloatText->GetText(), "No hint now");
+        EXPECT_EQ(Battery(), "50");
+        EXPECT_FALSE(Shown(dialog));
+        EXPECT_FALSE(Owned("L5Choice1"));
+    }
+
+    // A second press while the same choices are shown: the hint was given once.
+    ASSERT_NE(Open(5), nullptr);
+    Image* choice = ImageOn(game->m_LevelNow->GetGameObject(), "Choice");
+    systemButton->currentChoices.Clear();
+    systemButton->currentChoices.Add(choice, "1");
+    systemButton->isChoice = true;
+    systemButton->Btn_Help();
+    EXPECT_EQ(Battery(), "25");
+    EXPECT_EQ(choice->GetColor(), SystemButton::RightTint());
+    uiRoot->m_FloatText->SetText("");
+    systemButton->Btn_Help();
+    EXPECT_EQ(uiRoot->m_FloatText->GetText(), "No hint now");
+    EXPECT_EQ(Battery(), "25");
+    EXPECT_EQ(choice->GetColor(), SystemButton::RightTint()) << "the tint stays";
+}
+
 }  // namespace
 }  // namespace tessaly::testing
