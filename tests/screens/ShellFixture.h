@@ -152,10 +152,13 @@ protected:
     std::map<std::string, std::string> m_Texts = {
         {"204", "Watch a video for battery?"},
         {"205", "No video"},
+        {"206", "No network"},
+        {"207", "Rate us?"},
         {"208", "Buy a hint for 25?"},
         {"209", "No hint now"},
         {"210", "{0} min"},
         {"211", "Full"},
+        {"212", "No network time"},
         {"305", "Not yet"},
         {"400", "Ta"},
         {"401", "Tb"},
