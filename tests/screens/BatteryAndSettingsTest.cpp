@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/Time.h"
+#include "engine/platform/ScreenCapture.h"
 #include "screens/Window_Setting.h"
 #include "tests/screens/ShellFixture.h"
 
@@ -190,6 +193,35 @@ TEST_F(SettingsTest, SwitchesSaveAndShowTheirOffMarks) {
         settings->OnOpen();
         EXPECT_EQ(settings->m_Close[mark]->GetGameObject()->ActiveSelf(), c.markShown);
         settings->OnClose();
+    }
+}
+
+// Sharing from settings: the screenshot is taken without the window, which comes back a frame
+// later with time still stopped; without a screen to capture it comes back all the same.
+TEST_F(SettingsTest, ShareCapturesTheScreenWithoutTheWindow) {
+    for (bool screen : {true, false}) {
+        SCOPED_TRACE(screen ? "with a screen" : "without a screen");
+        std::vector<bool> shownAtCapture;
+        std::unique_ptr<ScreenCapture> capture;
+        if (screen)
+            capture = std::make_unique<ScreenCapture>(
+                m_World, [&](std::vector<uint8_t>& rgba, int& w, int& h) {
+                    shownAtCapture.push_back(Shown(settings));
+                    w = h = 2;
+                    rgba.assign(16, 255);
+                    return true;
+                });
+        ASSERT_NE(Open(5), nullptr);
+        settings->OnOpen();
+        settings->Btn_Share();
+        EXPECT_FALSE(Shown(settings));
+        EXPECT_EQ(Time::TimeScale(), 0);
+        Frames(3);
+        EXPECT_EQ(shownAtCapture, screen ? std::vector<bool>{false} : std::vector<bool>{});
+        EXPECT_TRUE(Shown(settings));
+        EXPECT_EQ(Time::TimeScale(), 0) << "time stays stopped: the window never closed";
+        settings->OnClose();
+        EXPECT_EQ(Time::TimeScale(), 1);
     }
 }
 
