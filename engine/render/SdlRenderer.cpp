@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -27,10 +28,98 @@ uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// SDL's software triangle filler maps textures in 32-bit integers: twice a triangle's area in
+// half pixels, times the largest texel coordinate of its corners, must fit in an int or the
+// filler reads outside the texture. A full-screen 750 x 1334 picture on a 600 x 1067 screen is
+// already past it. Textured triangles near that bound are cut into smaller ones; the few
+// percent kept free cover SDL rounding the corners to its half-pixel grid.
+constexpr double kSoftwareTextureLimit = 0.97 * 2147483648.0;
+// Past this many cuts per edge a triangle is far larger than any screen; it is left out.
+constexpr int kMaxCuts = 64;
+
+// How many equal parts each edge of the triangles needs for the software filler (1: none);
+// 0 when some triangle is too large to draw, -1 when an index is out of range.
+int CutsForSoftware(const SDL_Vertex* v, int vertexCount, const int* indices, int indexCount,
+                    int textureWidth, int textureHeight) {
+    int cuts = 1;
+    for (int t = 0; t + 2 < indexCount; t += 3) {
+        const int i0 = indices[t], i1 = indices[t + 1], i2 = indices[t + 2];
+        if (i0 < 0 || i1 < 0 || i2 < 0 || i0 >= vertexCount || i1 >= vertexCount ||
+            i2 >= vertexCount)
+            return -1;
+        const SDL_Vertex* c[3] = {&v[i0], &v[i1], &v[i2]};
+        double ax = c[1]->position.x - c[0]->position.x, ay = c[1]->position.y - c[0]->position.y;
+        double bx = c[2]->position.x - c[0]->position.x, by = c[2]->position.y - c[0]->position.y;
+        double doubledArea = std::fabs(ax * by - ay * bx) * 4.0;  // in half pixels
+        double texel = 1;
+        for (const SDL_Vertex* k : c)
+            texel = std::max({texel, std::fabs(double{k->tex_coord.x}) * textureWidth + 1,
+                              std::fabs(double{k->tex_coord.y}) * textureHeight + 1});
+        double load = doubledArea * texel;
+        if (!std::isfinite(load)) return 0;
+        if (load < kSoftwareTextureLimit) continue;
+        // Cutting each edge in n parts divides every area by n * n.
+        double need = std::ceil(std::sqrt(load / kSoftwareTextureLimit));
+        if (need > kMaxCuts) return 0;
+        cuts = std::max(cuts, static_cast<int>(need));
+    }
+    return cuts;
+}
+
+// Every triangle cut into cuts * cuts smaller ones on a grid of its own corners' weights. An
+// edge shared by two triangles gets the same points from both (the weights of the third corner
+// are zero and sums of two products do not depend on their order), so no seams open.
+void CutTriangles(const SDL_Vertex* v, const int* indices, int indexCount, int cuts,
+                  std::vector<SDL_Vertex>& outVertices, std::vector<int>& outIndices) {
+    outVertices.clear();
+    outIndices.clear();
+    const float n = static_cast<float>(cuts);
+    auto mix = [n](float a, float b, float c, int wa, int wb, int wc) {
+        return (static_cast<float>(wa) * a + static_cast<float>(wb) * b +
+                static_cast<float>(wc) * c) /
+               n;
+    };
+    auto mixByte = [&](uint8_t a, uint8_t b, uint8_t c, int wa, int wb, int wc) {
+        return static_cast<uint8_t>(std::lround(mix(a, b, c, wa, wb, wc)));
+    };
+    for (int t = 0; t + 2 < indexCount; t += 3) {
+        const SDL_Vertex& A = v[indices[t]];
+        const SDL_Vertex& B = v[indices[t + 1]];
+        const SDL_Vertex& C = v[indices[t + 2]];
+        const int base = static_cast<int>(outVertices.size());
+        // Row j runs from A towards C, column i from A towards B.
+        for (int j = 0; j <= cuts; ++j)
+            for (int i = 0; i + j <= cuts; ++i) {
+                const int wa = cuts - i - j, wb = i, wc = j;
+                SDL_Vertex s;
+                s.position = {mix(A.position.x, B.position.x, C.position.x, wa, wb, wc),
+                              mix(A.position.y, B.position.y, C.position.y, wa, wb, wc)};
+                s.color = {mixByte(A.color.r, B.color.r, C.color.r, wa, wb, wc),
+                           mixByte(A.color.g, B.color.g, C.color.g, wa, wb, wc),
+                           mixByte(A.color.b, B.color.b, C.color.b, wa, wb, wc),
+                           mixByte(A.color.a, B.color.a, C.color.a, wa, wb, wc)};
+                s.tex_coord = {mix(A.tex_coord.x, B.tex_coord.x, C.tex_coord.x, wa, wb, wc),
+                               mix(A.tex_coord.y, B.tex_coord.y, C.tex_coord.y, wa, wb, wc)};
+                outVertices.push_back(s);
+            }
+        auto at = [&](int i, int j) { return base + j * (cuts + 1) - j * (j - 1) / 2 + i; };
+        for (int j = 0; j < cuts; ++j)
+            for (int i = 0; i + j < cuts; ++i) {
+                outIndices.insert(outIndices.end(), {at(i, j), at(i + 1, j), at(i, j + 1)});
+                if (i + j + 1 < cuts)
+                    outIndices.insert(outIndices.end(),
+                                      {at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+            }
+    }
+}
+
 class SdlRenderer final : public Renderer {
 public:
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, bool useTarget)
         : m_Renderer(renderer), m_Surface(surface), m_UseTarget(useTarget) {
+        SDL_RendererInfo info{};
+        m_Software = m_Surface || (SDL_GetRendererInfo(m_Renderer, &info) == 0 &&
+                                   (info.flags & SDL_RENDERER_SOFTWARE) != 0);
         SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
         EnsureTarget();
     }
@@ -78,8 +167,32 @@ public:
             s.color = {ToByte(v.color.r), ToByte(v.color.g), ToByte(v.color.b), ToByte(v.color.a)};
             s.tex_coord = {v.uv.x, v.uv.y};
         }
-        if (SDL_RenderGeometry(m_Renderer, texture, m_Vertices.data(), vertexCount, indices,
-                               indexCount) != 0 &&
+        const SDL_Vertex* drawVertices = m_Vertices.data();
+        const int* drawIndices = indices;
+        int drawVertexCount = vertexCount, drawIndexCount = indexCount;
+        if (texture && m_Software) {
+            int cuts = CutsForSoftware(m_Vertices.data(), vertexCount, indices, indexCount,
+                                       picture->Width(), picture->Height());
+            if (cuts == 0) {
+                if (!m_OversizeReported) {
+                    m_OversizeReported = true;
+                    Log::Error("A picture drawn too large for the software renderer is left out",
+                               picture->Name());
+                }
+                return;
+            }
+            if (cuts > 1) {
+                CutTriangles(m_Vertices.data(), indices, indexCount, cuts, m_CutVertices,
+                             m_CutIndices);
+                drawVertices = m_CutVertices.data();
+                drawIndices = m_CutIndices.data();
+                drawVertexCount = static_cast<int>(m_CutVertices.size());
+                drawIndexCount = static_cast<int>(m_CutIndices.size());
+            }
+            // cuts < 0: a bad index, which SDL reports below
+        }
+        if (SDL_RenderGeometry(m_Renderer, texture, drawVertices, drawVertexCount, drawIndices,
+                               drawIndexCount) != 0 &&
             !m_GeometryErrorReported) {
             m_GeometryErrorReported = true;
             Log::Error(std::string("Cannot draw triangles: ") + SDL_GetError());
@@ -175,8 +288,12 @@ private:
     bool m_UseTarget;
     SDL_Texture* m_Target = nullptr;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
+    bool m_Software = false;  // SDL's own filler, with its integer limits
     std::vector<SDL_Vertex> m_Vertices;
+    std::vector<SDL_Vertex> m_CutVertices;
+    std::vector<int> m_CutIndices;
     bool m_GeometryErrorReported = false;
+    bool m_OversizeReported = false;
 };
 
 }  // namespace
