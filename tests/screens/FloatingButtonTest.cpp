@@ -130,5 +130,41 @@ TEST_F(FloatingButtonTest, UnfoldsTowardTheMiddleMirroredOnTheRight) {
     }
 }
 
+// The next level opens the button folded where the player left it, also when the last level
+// ended while it was unfolding or folding.
+TEST_F(FloatingButtonTest, TheNextLevelOpensItFoldedWhereItWasLeft) {
+    struct Case {
+        const char* name;
+        int tapsBeforeClose;  // 1: closed while unfolding; 2: unfolded, then closed folding
+        double waitBeforeClose;
+    };
+    for (Case c : {Case{"closed while unfolding", 1, 0.05},
+                   {"closed while unfolded", 1, 0.5},
+                   {"closed while folding", 2, 0.05}}) {
+        SCOPED_TRACE(c.name);
+        button->Transform().SetAnchoredPosition({100, -200});
+        for (int i = 0; i < c.tapsBeforeClose; ++i) {
+            Tap();
+            if (i + 1 < c.tapsBeforeClose) Seconds(0.5);
+        }
+        Seconds(c.waitBeforeClose);
+        button->OnClose();
+        Seconds(0.1);
+        button->OnOpen();
+        Seconds(0.5);
+        EXPECT_EQ(button->Transform().AnchoredPosition(), (Vector2{100, -200}));
+        EXPECT_FALSE(button->isOpen);
+        EXPECT_FALSE(button->mask->GetGameObject()->ActiveSelf());
+        EXPECT_EQ(Alpha(), 0.5f);
+        EXPECT_TRUE(Tappable()) << "the next level's taps must reach it";
+        Tap();
+        EXPECT_TRUE(button->isOpen);
+        Seconds(0.5);
+        Tap();
+        Seconds(0.5);
+        EXPECT_FALSE(button->isOpen);
+    }
+}
+
 }  // namespace
 }  // namespace tessaly::testing

@@ -179,6 +179,17 @@ TEST_F(ResultScreenTest, HintStartsAtStepZeroOfTheLevelJustPlayed) {
     EXPECT_TRUE(Shown(result));
 }
 
+// A level index without a template of its own: the hint shows nothing and sells nothing.
+TEST_F(ResultScreenTest, HintOfALevelWithoutTemplateShowsNothing) {
+    game->m_LevelNowIndex = 7;
+    result->OnOpen();
+    result->Btn_GetHint();
+    EXPECT_FALSE(Shown(hint));
+    EXPECT_FALSE(Shown(dialog));
+    EXPECT_EQ(Battery(), "50");
+    EXPECT_TRUE(Shown(result));
+}
+
 enum class Button { Next, Restart, Other };
 struct ButtonCase {
     const char* name;
