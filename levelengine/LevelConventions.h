@@ -43,10 +43,10 @@ bool RunChatEnding(LevelBase& level, std::string_view id, float failedDelay = 0)
 
 // The steps of a fade, each optional.
 struct FadeSteps {
-    double waitBefore = 0;          // before the mask starts to darken
-    std::function<void()> onBlack;  // once the mask is opaque
-    double holdBlack = 0;           // kept black after onBlack
-    std::function<void()> onClear;  // once the mask is clear again
+    double waitBefore = 0;                    // before the mask starts to darken
+    std::function<void()> onBlack = nullptr;  // once the mask is opaque
+    double holdBlack = 0;                     // kept black after onBlack
+    std::function<void()> onClear = nullptr;  // once the mask is clear again
 };
 
 // The black fade: the mask catches input for the whole fade, alpha 1 in 1 s, onBlack, hold,
