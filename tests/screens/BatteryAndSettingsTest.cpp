@@ -76,6 +76,29 @@ TEST_F(BatteryScreensTest, StartAtTheCostAndOneShort) {
     }
 }
 
+// Weeks away below 100: the first frame with the network time known fills the battery, both
+// texts show it, and the refill clock stops.
+TEST_F(BatteryScreensTest, WeeksAwayFillOnTheFirstFrameTheTimeIsKnown) {
+    const int64_t now = 1'760'000'000'000;
+    SetBattery(3);
+    GameDataManager::SetSerializeData(AppConst::GameGlobalFile, AppConst::KeyLastTime,
+                                      std::to_string(now - 21LL * 24 * 3600 * 1000));
+    Frames(2);
+    EXPECT_EQ(Battery(), "3") << "nothing before the time is known";
+    TimeManager* t = TimeManager::Instance();
+    t->m_ServerTime = 0;
+    t->m_WasteTime = 0;
+    t->m_ServerTime = now - t->m_TimeNow();
+    t->m_Inited = true;
+    Frames(1);
+    EXPECT_EQ(Battery(), "100");
+    EXPECT_EQ(Global(AppConst::KeyLastTime), "<absent>");
+    EXPECT_EQ(game->m_BatteryText->GetText(), "100%");
+    EXPECT_EQ(game->m_BatteryDesText->GetText(), "");
+    Frames(2);
+    EXPECT_EQ(Battery(), "100");
+}
+
 class SettingsTest : public ShellFixture {
 protected:
     void SetUp() override {
