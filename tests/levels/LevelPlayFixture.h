@@ -102,8 +102,7 @@ protected:
     }
     // An ending has begun: its achievement or result is on its way (or the level is gone).
     bool Ended() const {
-        return !m_Level || m_Level->IsAchieveUnderway() || m_Level->IsEndingUnderway() ||
-               Blocked();
+        return !m_Level || m_Level->IsAchieveUnderway() || m_Level->IsEndingUnderway() || Blocked();
     }
     bool Blocked() const { return UIRoot::Instance() && UIRoot::Instance()->InputBlocked(); }
 
