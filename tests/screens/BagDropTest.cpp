@@ -74,7 +74,7 @@ TEST_F(BagDropTest, TheDragImageFollowsLeftOfAndAboveTheFinger) {
     EXPECT_NEAR(at.x - over.x, -30, 1);
     EXPECT_NEAR(at.y - over.y, 30, 1);
     EXPECT_FALSE(bag->m_DragFloating->RaycastTarget()) << "the picture must not catch the drop";
-    EXPECT_EQ(bag->m_BagText->GetText(), "") << "no caption row for the rope";
+    EXPECT_EQ(bag->m_BagText->GetText(), "A rope") << "the dragged item's caption";
 
     Release(over);
     EXPECT_FALSE(bag->m_IsDragItemNow);
@@ -187,6 +187,33 @@ TEST_F(BagDropTest, AfterADropATapUsesTheSelectedItem) {
     Input::FeedPointer(key, false);
     Frames(1);
     EXPECT_EQ(level->operations, (std::vector<std::string>{"UseLamp", "UseLamp", "UseKey"}));
+}
+
+TEST_F(BagDropTest, TapsSelectMoveAndClearTheSelection) {
+    auto tap = [&](const std::string& item) {
+        Vector2 at = SlotCenter(item);
+        Input::FeedPointer(at, true);
+        Frames(1);
+        Input::FeedPointer(at, false);
+        Frames(1);
+    };
+    auto iconScale = [&](const std::string& item) {
+        return Slot(item)->m_IconTrans->LocalScale().x;
+    };
+    tap("Rope");
+    EXPECT_TRUE(bag->IsSelect("Rope"));
+    EXPECT_EQ(bag->m_BagText->GetText(), "A rope");
+    EXPECT_EQ(iconScale("Rope"), 1.75f);
+    tap("Lamp");
+    EXPECT_TRUE(bag->IsSelect("Lamp"));
+    EXPECT_EQ(bag->m_BagText->GetText(), "A lamp");
+    EXPECT_EQ(iconScale("Rope"), 1.0f);
+    EXPECT_EQ(iconScale("Lamp"), 1.75f);
+    tap("Lamp");
+    EXPECT_FALSE(bag->m_SelectedItem);
+    EXPECT_EQ(bag->m_BagText->GetText(), "");
+    EXPECT_EQ(iconScale("Lamp"), 1.0f);
+    EXPECT_TRUE(level->operations.empty());
 }
 
 }  // namespace

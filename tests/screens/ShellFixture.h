@@ -171,6 +171,8 @@ protected:
         {"L5Target", "Find the way out"},
         {"L5A0", "Out!"},
         {"L41Target", "The hidden one"},
+        {"Rope", "A rope"},
+        {"Lamp", "A lamp"},
     };
     std::string Table(const std::string& asset) const {
         Json rows = Json::array();
