@@ -16,58 +16,15 @@ class AudioClip;
 
 // The member's name is the clip's asset name in the pack sounds.
 enum class SoundName {
-    bgm_main = 0,
-    effect_uiclick,
-    effect_gameclick,
-    effect_failed,
-    effect_success,
-    effect_timeOver,
-    effect_choice,
-    effect_defen,
-    effect_straw,
-    effect_hit,
-    effect_throw,
-    effect_sword,
-    effect_behit,
-    effect_bullet,
-    effect_shot,
-    effect_liu,
-    effect_closestonedoor,
-    effect_gear,
-    effect_stonehit,
-    effect_guqin,
-    effect_closedoor,
-    effect_xiadao,
-    effect_hitthewall,
-    effect_ha,
-    effect_pa,
-    effect_dong,
-    effect_messagenotice,
-    effect_idea,
-    effect_blower,
-    effect_spraywater,
-    effect_girlscream,
-    effect_tearpaper,
-    effect_childcry,
-    effect_slap,
-    effect_whistle,
-    effect_bananapeel,
-    effect_summon,
-    effect_holdingFire,
-    effect_fireLight,
-    effect_current,
-    effect_clickkey,
-    effect_alarm,
-    effect_opendoor,
-    effect_xiu,
-    effect_siren,
-    effect_pageturning,
-    effect_brokenwood,
-    effect_phoneexplosion,
-    effect_fireworksexplosion,
-    effect_move,
+#define TESSALY_SOUND(name) name,
+#include "framework/SoundNames.inc"
+#undef TESSALY_SOUND
 };
-inline constexpr int kSoundNameCount = 50;
+inline constexpr int kSoundNameCount = 0
+#define TESSALY_SOUND(name) +1
+#include "framework/SoundNames.inc"
+#undef TESSALY_SOUND
+    ;
 // The member's name ("bgm_main"); "" for a value outside the enumeration.
 std::string_view SoundNameText(SoundName name);
 
