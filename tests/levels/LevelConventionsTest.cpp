@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/tween/Ease.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/FrameworkTypes.h"
+#include "framework/GameDataManager.h"
+#include "framework/LanguageManager.h"
+#include "levelengine/LevelBase.h"
 #include "levels/LevelTypes.h"
 #include "tools/check/LevelScripts.h"
 
@@ -76,6 +83,64 @@ TEST_F(LevelConventionsTest, AFadeAndALoopStopWithTheirOwner) {
     Run(3);
     EXPECT_EQ(loops, 3);
     EXPECT_FALSE(cleared);
+}
+
+TEST_F(LevelConventionsTest, BubbleChatPopsTheSameSpeakerAndSwapsForAnother) {
+    NullAudioBackend::Install();
+    RegisterEaseNames();
+    RegisterFrameworkTypes();
+    GameDataManager::LoadTablesFrom([](const std::string& asset) -> std::string {
+        auto line = [](int n, const char* speaker) {
+            const std::string key = "L99W" + std::to_string(n);
+            return "{\"Data\":[\"" + key + "\",\"" + key + "\",\"" + speaker +
+                   "\",\"\",\"0\",\"\",\"0\",\"\"]}";
+        };
+        if (asset == "GameData_Chat")
+            return "{\"Datas\":[" + line(1001, "Role0") + "," + line(1002, "Role0") + "," +
+                   line(1003, "Role2") + "]}";
+        return "{\"Datas\":[]}";
+    });
+    LanguageManager::Instance()->InitLanguage(1);
+    auto* level = owner->AddComponent<LevelBase>();
+    level->m_LevelName = "L99";
+    LevelBase::chatNumber = 1000;
+    std::vector<Ref<RectTransform>> bubbles;
+    std::vector<Ref<Text>> texts;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* bubble = GameObject::Create("Bubble" + std::to_string(i), owner);
+        bubble->Transform().SetLocalScale({0, 0, 0});
+        bubbles.emplace_back(&bubble->Transform());
+        texts.emplace_back(bubble->AddComponent<Text>());
+    }
+    BubbleChatState state;
+    auto scale = [&](int i) { return bubbles[static_cast<size_t>(i)]->LocalScale().x; };
+
+    ASSERT_TRUE(BubbleChatStep(*level, *mask, bubbles, texts, state));
+    EXPECT_FALSE(mask->RaycastTarget()) << "no second tap while the bubble moves";
+    Run(0.25);
+    EXPECT_TRUE(mask->RaycastTarget());
+    EXPECT_FLOAT_EQ(scale(0), 1.0f);
+    EXPECT_EQ(state.currentRoleID, 0);
+    EXPECT_EQ(texts[0]->GetText(), level->chatTxt);
+
+    ASSERT_TRUE(BubbleChatStep(*level, *mask, bubbles, texts, state));
+    Run(0.05);
+    EXPECT_LT(scale(0), 1.0f) << "the same speaker pops the bubble again from 0";
+    Run(0.2);
+    EXPECT_FLOAT_EQ(scale(0), 1.0f);
+
+    ASSERT_TRUE(BubbleChatStep(*level, *mask, bubbles, texts, state));
+    Run(0.25);
+    EXPECT_FLOAT_EQ(scale(2), 1.0f);
+    EXPECT_FLOAT_EQ(scale(0), 0.0f);
+    EXPECT_EQ(state.lastChat.Get(), bubbles[0].Get());
+    EXPECT_EQ(state.currentChat.Get(), bubbles[2].Get());
+
+    // Past the last line: nothing changes and the tap area comes back.
+    EXPECT_FALSE(BubbleChatStep(*level, *mask, bubbles, texts, state));
+    Run(0.25);
+    EXPECT_TRUE(mask->RaycastTarget());
+    EXPECT_EQ(state.currentRoleID, 2);
 }
 
 TEST(LevelScriptModelTest, TheCheckersModelNamesMethodsTheLevelsRegister) {
