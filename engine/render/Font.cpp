@@ -192,8 +192,10 @@ TextLayoutResult Fonts::Layout(std::string_view utf8, int size, FontStyle style,
     TextLayoutResult out;
     out.lineHeight = LineHeight(size, style);
     out.lineStep = out.lineHeight * lineSpacing;
-    auto push = [&](std::string line) {
-        line = TrimRight(std::move(line));
+    // Spaces at the end of a line vanish when the text wraps; an unwrapped text keeps every
+    // space, so a lone space (one letter of a text built letter by letter) is a space wide.
+    auto push = [&](std::string line, bool atWrap) {
+        if (atWrap) line = TrimRight(std::move(line));
         float w = MeasureWidth(line, size, style);
         out.width = std::max(out.width, w);
         out.lines.push_back({std::move(line), w});
@@ -210,7 +212,7 @@ TextLayoutResult Fonts::Layout(std::string_view utf8, int size, FontStyle style,
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
 
         if (wrapWidth <= 0) {
-            push(std::string(para));
+            push(std::string(para), false);
         } else {
             // Tokens: a run of spaces, a word, or one CJK character.
             std::string line;
@@ -236,12 +238,12 @@ TextLayoutResult Fonts::Layout(std::string_view utf8, int size, FontStyle style,
                     continue;
                 }
                 if (token[0] == ' ') {  // spaces at a break vanish
-                    push(line);
+                    push(line, true);
                     line.clear();
                     continue;
                 }
                 if (!TrimRight(line).empty()) {
-                    push(line);
+                    push(line, true);
                     line.clear();
                 }
                 if (fits(token)) {
@@ -253,14 +255,14 @@ TextLayoutResult Fonts::Layout(std::string_view utf8, int size, FontStyle style,
                     size_t l = CodepointLength(static_cast<unsigned char>(token[k]));
                     std::string ch = token.substr(k, l);
                     if (!line.empty() && !fits(line + ch)) {
-                        push(line);
+                        push(line, true);
                         line.clear();
                     }
                     line += ch;
                     k += l;
                 }
             }
-            push(line);
+            push(line, true);
         }
         if (end == utf8.size()) break;
         start = end + 1;

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "engine/core/Time.h"
+#include "engine/render/Font.h"
 #include "tests/screens/ShellFixture.h"
 
 namespace tessaly::testing {
@@ -152,6 +153,45 @@ TEST_F(ResultScreenTest, ReopeningStartsTheNewTextFromItsBeginning) {
             EXPECT_FALSE(w.atStart);
         }
     }
+}
+
+// A wave text with spaces: each space is a letter of its own, a space wide, so the words
+// keep their gaps and the letters sit edge to edge across the whole text.
+class SpacedWaveTextTest : public ResultScreenTest {
+protected:
+    SpacedWaveTextTest() { m_Texts["400"] = "Time is up... try another way!"; }
+};
+
+TEST_F(SpacedWaveTextTest, SpacesKeepTheirWidthBetweenWords) {
+    RectTransform* built = nullptr;
+    RectTransform& root = result->Transform();
+    for (size_t i = 0; i < root.ChildCount() && !built; ++i) {
+        RectTransform* copy = root.GetChild(i);
+        if (copy == result->m_TextRoot.Get() || copy->ChildCount() == 0) continue;
+        auto* first = copy->GetChild(0)->GetComponent<Text>();
+        if (first && first->GetText() == "T") built = copy;
+    }
+    ASSERT_NE(built, nullptr) << "the spaced text was not built";
+    ASSERT_EQ(built->ChildCount(), std::string("Time is up... try another way!").size());
+    const float space =
+        Fonts::MeasureWidth(" ", built->GetChild(4)->GetComponent<Text>()->FontSize());
+    ASSERT_GT(space, 0);
+    float left = -built->SizeDelta().x / 2, sum = 0;
+    for (size_t j = 0; j < built->ChildCount(); ++j) {
+        RectTransform* letter = built->GetChild(j);
+        const std::string text = letter->GetComponent<Text>()->GetText();
+        const float w = letter->SizeDelta().x;
+        if (text == " ") {
+            EXPECT_FLOAT_EQ(w, space) << "the space at " << j;
+        }
+        EXPECT_GT(w, 0) << "'" << text << "' at " << j;
+        // Each letter starts where the one before it ends.
+        EXPECT_FLOAT_EQ(letter->AnchoredPosition().x - w / 2, left) << "'" << text << "' at " << j;
+        left += w;
+        sum += w;
+    }
+    // The letters together are about as wide as the text measured whole.
+    EXPECT_NEAR(sum, built->SizeDelta().x, 0.1f * built->SizeDelta().x);
 }
 
 // From the result screen the hint starts at step 0 of the level just played, read from its
