@@ -32,45 +32,14 @@
 #include "levelengine/SetPaintingChat.h"
 #include "screens/Window_Game.h"
 #include "screens/Window_Result.h"
-#include "tests/framework/TempDataFolder.h"
+#include "tests/support/GameBootFixture.h"
 
 namespace tessaly::testing {
 
-class LevelPlayTest : public ::testing::Test {
+class LevelPlayTest : public GameBootFixture {
 protected:
-    static constexpr double kFrame = 1.0 / 60.0;
-
-    void SetUp() override {
-        Platform::Reset();
-        Platform::SetHeadless(true);
-        ASSERT_TRUE(Platform::SetDataPath(m_Folder.Path().string()));
-        Platform::SetAssetPath(TESSALY_ASSETS_DIR);
-        AssetBundleManager::ClearLoadErrors();
-        Screen::Set(450, 800, 96);
-        NullAudioBackend::Install();
-    }
-    void TearDown() override {
-        m_World.reset();
-        Platform::Reset();
-    }
-
-    // Values saved before the game starts, as an earlier play would have left them.
-    void SaveBefore(const std::string& file, const std::string& key, const std::string& value) {
-        GameDataManager::InitSerializeData(file);
-        GameDataManager::SetSerializeData(file, key, value);
-        GameDataManager::Reset();
-    }
-
     void Boot() {
-        m_World = std::make_unique<World>();
-        UiSystem::Install(*m_World);
-        GameEntry(*m_World);
-        for (int i = 0; i < 600; ++i) {
-            m_World->Step(kFrame);
-            GameManager* game = GameManager::Instance();
-            if (game && (game->Started() || game->ErrorScreen())) break;
-        }
-        m_World->Step(kFrame);
+        BootGame();
         ASSERT_TRUE(GameManager::Instance() && GameManager::Instance()->Started());
         m_Game = WindowManager::Instance()->GetWindow<Window_Game>(WindowName::Window_Game);
         ASSERT_TRUE(m_Game);
@@ -192,8 +161,6 @@ protected:
                                                                         name) != nullptr;
     }
 
-    TempDataFolder m_Folder;
-    std::unique_ptr<World> m_World;
     Ref<Window_Game> m_Game;
     Ref<LevelBase> m_Level;
 };

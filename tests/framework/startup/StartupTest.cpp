@@ -21,60 +21,22 @@
 #include "framework/UIRoot.h"
 #include "framework/WindowManager.h"
 #include "screens/Window_Game.h"
-#include "tests/framework/TempDataFolder.h"
+#include "tests/support/GameBootFixture.h"
 #include "tests/support/LogCapture.h"
 
 namespace tessaly {
 namespace {
 
 // The real start-up on the built packs, headless, into an empty data folder.
-class StartupTest : public ::testing::Test {
+class StartupTest : public testing::GameBootFixture {
 protected:
-    void SetUp() override {
-        Platform::Reset();
-        Platform::SetHeadless(true);
-        ASSERT_TRUE(Platform::SetDataPath(m_Folder.Path().string()));
-        Platform::SetAssetPath(TESSALY_ASSETS_DIR);
-        AssetBundleManager::ClearLoadErrors();
-        Screen::Set(450, 800, 96);
-        m_Audio = &NullAudioBackend::Install();
-    }
-    void TearDown() override {
-        m_World.reset();
-        Platform::Reset();
-    }
-
-    // Saves a "Battery" before the game starts, as an earlier run would have.
     void SaveBattery(const std::string& value) {
-        GameDataManager::InitSerializeData(AppConst::GameGlobalFile);
-        GameDataManager::SetSerializeData(AppConst::GameGlobalFile, AppConst::KeyBattery, value);
-        GameDataManager::Reset();
+        SaveBefore(AppConst::GameGlobalFile, AppConst::KeyBattery, value);
     }
-
-    // Runs GameEntry and frames until start-up is done (or a generous frame limit).
-    void Boot() {
-        m_World = std::make_unique<World>();
-        UiSystem::Install(*m_World);
-        GameEntry(*m_World);
-        for (int i = 0; i < 600; ++i) {
-            m_World->Step(1.0 / 60);
-            GameManager* game = GameManager::Instance();
-            if (game && (game->Started() || game->ErrorScreen())) break;
-        }
-        m_World->Step(1.0 / 60);
-    }
-
-    // The battery as the file on disk holds it.
+    void Boot() { BootGame(); }
     std::string BatteryOnDisk() {
-        GameDataManager::Reset();
-        GameDataManager::InitSerializeData(AppConst::GameGlobalFile);
-        return GameDataManager::GetSerializeData(AppConst::GameGlobalFile, AppConst::KeyBattery,
-                                                 "(absent)");
+        return SavedOnDisk(AppConst::GameGlobalFile, AppConst::KeyBattery, "(absent)");
     }
-
-    testing::TempDataFolder m_Folder;
-    NullAudioBackend* m_Audio = nullptr;
-    std::unique_ptr<World> m_World;
 };
 
 TEST_F(StartupTest, TheLevelSelectScreenComesFirstWithTheMusicAndAFullBattery) {
