@@ -208,4 +208,13 @@ bool PackManifest::FromJson(const Json& doc, PackManifest& out, std::string& err
     return true;
 }
 
+uint32_t PackManifest::Crc32(const std::vector<uint8_t>& bytes) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (uint8_t b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
 }  // namespace tessaly

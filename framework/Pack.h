@@ -70,6 +70,8 @@ struct PackManifest {
     Json ToJson() const;
     // False (and the reason) when the document is not a manifest.
     static bool FromJson(const Json& doc, PackManifest& out, std::string& error);
+    // The CRC-32 (the zip one) that an item gives for its pack file's bytes.
+    static uint32_t Crc32(const std::vector<uint8_t>& bytes);
 };
 
 }  // namespace tessaly

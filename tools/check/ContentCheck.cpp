@@ -94,15 +94,6 @@ const Table& TableOf(const ContentPacks& c, const std::string& name) {
     return it == c.tables.end() ? empty : it->second;
 }
 
-uint32_t Crc32(const std::vector<uint8_t>& bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 // Seconds and peak (dBFS) of a 16-bit PCM WAV; false when it is not one.
 bool WavFacts(const std::vector<uint8_t>& b, double& seconds, double& peakDb) {
     auto le16 = [&](size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); };
@@ -149,7 +140,7 @@ void ManifestListsThePacks(const ContentPacks& c, Findings& f) {
         }
         std::ifstream in(fs::path(c.folder) / it->file, std::ios::binary);
         std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-        if (in && it->crc != 0 && Crc32(bytes) != it->crc)
+        if (in && it->crc != 0 && PackManifest::Crc32(bytes) != it->crc)
             f.Add("Linux", name, "the pack file differs from the one the manifest lists");
     }
 }

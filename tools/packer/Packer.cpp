@@ -57,15 +57,6 @@ std::string Hex(uint64_t v) {
     return s.str();
 }
 
-uint32_t Crc32(const std::vector<uint8_t>& bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (uint8_t b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
 bool IsInteger(const std::string& s, bool allowNegative = false) {
     static const std::regex positive("[0-9]+"), any("-?[0-9]+");
     return std::regex_match(s, allowNegative ? any : positive);
@@ -571,7 +562,7 @@ bool Packer::Run() {
         std::vector<uint8_t> bytes;
         ReadFile(path, bytes);
         manifest.packs.push_back(
-            {name, name + ".vorpak", Crc32(bytes), static_cast<int>(pack.Count())});
+            {name, name + ".vorpak", PackManifest::Crc32(bytes), static_cast<int>(pack.Count())});
     }
     PackWriter manifestPack("Linux");
     manifestPack.AddText("AssetBundleManifest", std::string(kManifestKind),
