@@ -7,24 +7,18 @@
 #include <string>
 
 #include "app/ScriptRunner.h"
-#include "engine/anim/TweenAnimTypes.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/debug/DebugWindow.h"
 #include "engine/platform/Platform.h"
-#include "engine/tween/Ease.h"
-#include "engine/ui/UiSystem.h"
 #include "framework/AssetBundleManager.h"
 #include "framework/FPSCounter.h"
 #include "framework/FileManager.h"
-#include "framework/FrameworkTypes.h"
 #include "framework/GameManager.h"
 #include "framework/LogToScreen.h"
 #include "framework/SavedScriptCommands.h"
 #include "framework/ScreenShot.h"
 #include "framework/StartupObject.h"
 #include "levels/LevelTypes.h"
-#include "screens/ScreenTypes.h"
 #include "services/AdManager.h"
 #include "services/GAManager.h"
 #include "services/TimeManager.h"
@@ -50,13 +44,7 @@ void GameEntry(World&) {
     FileManager::SetDataFolder(Platform::DataPath());
     AssetBundleManager::SetAssetFolder(Platform::AssetPath());
 
-    RegisterUiTypes();
-    RegisterAudioTypes();
-    RegisterEaseNames();
-    RegisterTweenAndAnimTypes();
-    RegisterFrameworkTypes();
-    RegisterScreenTypes();
-    RegisterLevelTypes();
+    RegisterLevelTypes();  // and every layer beneath the levels
     AddGameScriptCommands();
 
     GameManager::SetServiceSteps({

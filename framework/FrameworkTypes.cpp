@@ -1,5 +1,9 @@
 #include "framework/FrameworkTypes.h"
 
+#include "engine/anim/TweenAnimTypes.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/AssetBundleManager.h"
 #include "framework/CoroutineManager.h"
 #include "framework/FPSCounter.h"
@@ -15,6 +19,11 @@
 namespace tessaly {
 
 void RegisterFrameworkTypes() {
+    // The engine's own types first: the framework's templates use them.
+    RegisterUiTypes();
+    RegisterAudioTypes();
+    RegisterEaseNames();
+    RegisterTweenAndAnimTypes();
     AssetBundleManager::RegisterTypes();
     RegisterType<CoroutineManager>();
     RegisterType<GameManager>();

@@ -1,6 +1,8 @@
 #include "screens/ScreenTypes.h"
 
+#include "framework/FrameworkTypes.h"
 #include "framework/WindowName.h"
+#include "levelengine/LevelEngineTypes.h"
 #include "screens/Button_Setting.h"
 #include "screens/ItemInfo.h"
 #include "screens/SystemButton.h"
@@ -17,6 +19,9 @@
 namespace tessaly {
 
 void RegisterScreenTypes() {
+    // Everything beneath the screens, and the level engine they build with.
+    RegisterFrameworkTypes();
+    RegisterLevelEngineTypes();
     RegisterEnum<ItemType>({{"Normal", 0}});
     RegisterType<Window_Game>();
     RegisterType<Window_CW>();

@@ -71,11 +71,7 @@ protected:
 
     LevelEngineTest() {
         Screen::Set(750, 1334, 320);
-        RegisterUiTypes();
-        RegisterEaseNames();
-        RegisterFrameworkTypes();
         RegisterScreenTypes();
-        RegisterLevelEngineTypes();
         RegisterType<FixtureLevel>();
         UiSystem::Install(world);
         Input::Reset();

@@ -73,11 +73,7 @@ protected:
     void SetUp() override {
         PackFixture::SetUp();
         Screen::Set(750, 1334, 320);
-        RegisterUiTypes();
-        RegisterEaseNames();
-        RegisterFrameworkTypes();
         RegisterScreenTypes();
-        RegisterLevelEngineTypes();
         RegisterType<ShellLevel>();
         UiSystem::Install(m_World);
         Input::Reset();
