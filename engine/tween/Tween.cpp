@@ -519,32 +519,29 @@ Tween& Tween::TogglePause() {
     return *this;
 }
 
+bool Tweener::BackToStart() {
+    m_Backwards = false;
+    m_ReachStartPending = false;
+    if (m_Started) MoveTo(0);
+    if (m_Killed) return false;
+    m_Fresh = true;
+    m_Complete = false;
+    m_DelayLeft = m_Delay;
+    return true;
+}
+
 Tween& Tween::Restart() {
     Tweener* t = Control();
-    if (!t) return *this;
-    t->m_Backwards = false;
-    t->m_ReachStartPending = false;
-    if (t->m_Started) t->MoveTo(0);
-    if (t->m_Killed) return *this;
-    t->m_Fresh = true;
-    t->m_Complete = false;
-    t->m_DelayLeft = t->m_Delay;
-    t->m_Playing = true;
-    t->MarkMoving();
+    if (t && t->BackToStart()) {
+        t->m_Playing = true;
+        t->MarkMoving();
+    }
     return *this;
 }
 
 Tween& Tween::Rewind() {
     Tweener* t = Control();
-    if (!t) return *this;
-    t->m_Backwards = false;
-    t->m_ReachStartPending = false;
-    if (t->m_Started) t->MoveTo(0);
-    if (t->m_Killed) return *this;
-    t->m_Fresh = true;
-    t->m_Complete = false;
-    t->m_DelayLeft = t->m_Delay;
-    t->m_Playing = false;
+    if (t && t->BackToStart()) t->m_Playing = false;
     return *this;
 }
 

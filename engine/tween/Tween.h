@@ -92,6 +92,9 @@ private:
     std::pair<int64_t, double> Split(double p) const;
     void Fire(const std::function<void()>& fn);
     void MarkMoving();
+    // Shows the start again (forwards, delay ahead) as Restart and Rewind share it; false when
+    // going there killed the tween.
+    bool BackToStart();
     void Advance(double dt);
     void CompleteNow();
     void MarkKilled();
