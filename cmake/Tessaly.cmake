@@ -1,14 +1,20 @@
 # Helpers for the project's targets.
 
+# Every .cpp directly in the given folders, into the variable named by out.
+function(tessaly_sources_of out)
+    set(sources)
+    foreach(dir ${ARGN})
+        file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+        list(APPEND sources ${found})
+    endforeach()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 # A static library of every .cpp under the given folders (an interface library while they hold
 # none yet), linked with the project's warnings and sanitizers.
 function(tessaly_library name)
     cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
-    set(sources)
-    foreach(dir ${ARG_DIRS})
-        file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
-        list(APPEND sources ${found})
-    endforeach()
+    tessaly_sources_of(sources ${ARG_DIRS})
     if(sources)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC tessaly_options ${ARG_DEPS})
@@ -21,11 +27,7 @@ endfunction()
 # A GoogleTest program of every .cpp under the given folders, each test registered with CTest.
 function(tessaly_test_program name)
     cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
-    set(sources)
-    foreach(dir ${ARG_DIRS})
-        file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
-        list(APPEND sources ${found})
-    endforeach()
+    tessaly_sources_of(sources ${ARG_DIRS})
     if(NOT sources)
         return()
     endif()
