@@ -13,45 +13,6 @@
 
 namespace tessaly {
 
-namespace tween_math {
-inline float Add(float a, float b) {
-    return a + b;
-}
-inline float Sub(float a, float b) {
-    return a - b;
-}
-inline float Mul(float a, float s) {
-    return a * s;
-}
-inline Vector2 Add(Vector2 a, Vector2 b) {
-    return a + b;
-}
-inline Vector2 Sub(Vector2 a, Vector2 b) {
-    return a - b;
-}
-inline Vector2 Mul(Vector2 a, float s) {
-    return a * s;
-}
-inline Vector3 Add(Vector3 a, Vector3 b) {
-    return a + b;
-}
-inline Vector3 Sub(Vector3 a, Vector3 b) {
-    return a - b;
-}
-inline Vector3 Mul(Vector3 a, float s) {
-    return a * s;
-}
-inline Color Add(Color a, Color b) {
-    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
-}
-inline Color Sub(Color a, Color b) {
-    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
-}
-inline Color Mul(Color a, float s) {
-    return {a.r * s, a.g * s, a.b * s, a.a * s};
-}
-}  // namespace tween_math
-
 template <class T>
 class ValueTweener final : public Tweener {
 public:
@@ -72,25 +33,23 @@ public:
 
 protected:
     void OnStartup() override {
-        using namespace tween_math;
         T current = m_Get();
         if (m_IsFrom) {
-            m_Start = m_FromRelative ? Add(current, m_Given) : m_Given;
+            m_Start = m_FromRelative ? current + m_Given : m_Given;
             m_End = current;
         } else {
             m_Start = current;
-            m_End = m_Relative ? Add(current, m_Given) : m_Given;
+            m_End = m_Relative ? current + m_Given : m_Given;
         }
         if (m_Plan) m_Plan(m_Start, m_End);
-        m_Change = Sub(m_End, m_Start);
+        m_Change = m_End - m_Start;
     }
 
     void ApplySpan(double, double to, int64_t loop, bool, bool) override {
-        using namespace tween_math;
         float k = EasedProgress(to);
-        T value = k == 1.0f ? m_End : (k == 0.0f ? m_Start : Add(m_Start, Mul(m_Change, k)));
+        T value = k == 1.0f ? m_End : (k == 0.0f ? m_Start : m_Start + m_Change * k);
         if (Looping() == LoopType::Incremental && loop > 0)
-            value = Add(value, Mul(m_Change, static_cast<float>(loop)));
+            value = value + m_Change * static_cast<float>(loop);
         m_Set(value);
     }
 
