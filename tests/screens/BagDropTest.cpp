@@ -9,6 +9,7 @@
 
 #include "levelengine/OperationGetSet.h"
 #include "tests/screens/ShellFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace tessaly::testing {
 namespace {
@@ -155,12 +156,7 @@ TEST_P(BagDropCaseTest, ReleaseOverATarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BagDropCaseTest, ::testing::ValuesIn(kDrops),
-                         [](const ::testing::TestParamInfo<DropCase>& info) {
-                             std::string out;
-                             for (char ch : std::string(info.param.name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) out += ch;
-                             return out;
-                         });
+                         CaseName<DropCase>);
 
 // The item stays selected after a drop, so a tap on a target can use it again.
 TEST_F(BagDropTest, AfterADropATapUsesTheSelectedItem) {

@@ -8,27 +8,12 @@
 
 #include "engine/core/Time.h"
 #include "tests/screens/ShellFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace tessaly::testing {
 namespace {
 
 enum class Answer { Yes, No };
-
-// A case's name as a test name: letters and digits only.
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
-    std::string out;
-    bool up = true;
-    for (char ch : std::string(info.param.name)) {
-        if (std::isalnum(static_cast<unsigned char>(ch))) {
-            out += up ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
-            up = false;
-        } else {
-            up = true;
-        }
-    }
-    return out;
-}
 
 constexpr const char* kAskHint = "Buy a hint for 25?";
 constexpr const char* kAskVideo = "Watch a video for battery?";

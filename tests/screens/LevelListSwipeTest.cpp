@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "tests/screens/ShellFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace tessaly::testing {
 namespace {
@@ -79,12 +80,7 @@ TEST_P(LevelListSwipeTest, EndsOnAPageOrSnapsBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelListSwipeTest, ::testing::ValuesIn(kSwipes),
-                         [](const ::testing::TestParamInfo<SwipeCase>& info) {
-                             std::string out;
-                             for (char ch : std::string(info.param.name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) out += ch;
-                             return out;
-                         });
+                         CaseName<SwipeCase>);
 
 }  // namespace
 }  // namespace tessaly::testing

@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Font.h"
 #include "tests/screens/ShellFixture.h"
+#include "tests/support/CaseName.h"
 
 namespace tessaly::testing {
 namespace {
@@ -120,12 +121,7 @@ TEST_P(EndingTest, ShowsPanelAnimationTextAndNext) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndingTest, ::testing::ValuesIn(kEndings),
-                         [](const ::testing::TestParamInfo<EndingCase>& info) {
-                             std::string out;
-                             for (char ch : std::string(info.param.name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) out += ch;
-                             return out;
-                         });
+                         CaseName<EndingCase>);
 
 TEST_F(ResultScreenTest, ReopeningStartsTheNewTextFromItsBeginning) {
     Ending(5, 0, 2, 0, 0);
@@ -287,12 +283,7 @@ TEST_P(ResultButtonTest, PaysThroughOpenLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResultButtonTest, ::testing::ValuesIn(kButtons),
-                         [](const ::testing::TestParamInfo<ButtonCase>& info) {
-                             std::string out;
-                             for (char ch : std::string(info.param.name))
-                                 if (std::isalnum(static_cast<unsigned char>(ch))) out += ch;
-                             return out;
-                         });
+                         CaseName<ButtonCase>);
 
 }  // namespace
 }  // namespace tessaly::testing
