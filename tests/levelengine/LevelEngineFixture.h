@@ -42,6 +42,7 @@
 #include "screens/Window_Result.h"
 #include "screens/Window_Top.h"
 #include "tests/framework/TempDataFolder.h"
+#include "tests/support/HandMadeShell.h"
 
 namespace tessaly::testing {
 
@@ -171,33 +172,13 @@ protected:
 
     template <class T>
     T* AddWindow(WindowName name, GameObject* parent) {
-        GameObject* go = GameObject::Create(WindowNameText(name), parent);
-        go->Transform().SetAnchors({0, 0}, {1, 1});
-        go->Transform().SetSizeDelta({0, 0});
-        T* window = go->AddComponent<T>();
-        window->m_WindowName = name;
-        WindowManager::Instance()->m_WindowDic[name] = window;
-        return window;
-    }
-    static std::string WindowNameText(WindowName name) {
-        return "Window" + std::to_string(static_cast<int>(name));
+        return AddHandMadeWindow<T>(name, parent);
     }
 
     void MakeShell() {
-        GameObject* root = GameObject::Create("UIRoot");
-        root->AddComponent<Canvas>();
-        root->Transform().SetSizeDelta({750, 1334});
-        uiRoot = root->AddComponent<UIRoot>();
-        GameObject* panel = GameObject::Create("Panel", root);
-        panel->Transform().SetAnchors({0, 0}, {1, 1});
-        panel->Transform().SetSizeDelta({0, 0});
-        GameObject* mask = GameObject::Create("LoadingBG", root);
-        mask->Transform().SetAnchors({0, 0}, {1, 1});
-        mask->Transform().SetSizeDelta({0, 0});
-        auto* maskImage = mask->AddComponent<Image>();
-        maskImage->SetColor(Color::Clear());
-        maskImage->SetRaycastTarget(false);
-        uiRoot->m_LoadingBG = maskImage;
+        HandMadeRoot made = MakeHandMadeRoot();
+        uiRoot = made.uiRoot;
+        GameObject* panel = made.panel;
         uiRoot->Init();
 
         game = AddWindow<Window_Game>(WindowName::Window_Game, panel);

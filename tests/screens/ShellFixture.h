@@ -44,6 +44,7 @@
 #include "services/ByteDanceManager.h"
 #include "services/TimeManager.h"
 #include "tests/framework/TempDataFolder.h"
+#include "tests/support/HandMadeShell.h"
 #include "tests/framework/packs/PackFixture.h"
 #include "tests/services/FakeAdNetworks.h"
 
@@ -190,14 +191,7 @@ protected:
     // --- the shell ---
     template <class T>
     T* AddWindow(WindowName name, GameObject* parent) {
-        GameObject* go =
-            GameObject::Create("Window" + std::to_string(static_cast<int>(name)), parent);
-        go->Transform().SetAnchors({0, 0}, {1, 1});
-        go->Transform().SetSizeDelta({0, 0});
-        T* window = go->AddComponent<T>();
-        window->m_WindowName = name;
-        WindowManager::Instance()->m_WindowDic[name] = window;
-        return window;
+        return AddHandMadeWindow<T>(name, parent);
     }
     static GameObject* Child(GameObject* parent, const std::string& name) {
         return GameObject::Create(name, parent);
@@ -215,20 +209,10 @@ protected:
     }
 
     void MakeShell() {
-        GameObject* root = GameObject::Create("UIRoot");
-        root->AddComponent<Canvas>();
-        root->Transform().SetSizeDelta({750, 1334});
-        uiRoot = root->AddComponent<UIRoot>();
-        GameObject* panel = Child(root, "Panel");
-        panel->Transform().SetAnchors({0, 0}, {1, 1});
-        panel->Transform().SetSizeDelta({0, 0});
-        GameObject* mask = Child(root, "LoadingBG");
-        mask->Transform().SetAnchors({0, 0}, {1, 1});
-        mask->Transform().SetSizeDelta({0, 0});
-        auto* maskImage = mask->AddComponent<Image>();
-        maskImage->SetColor(Color::Clear());
-        maskImage->SetRaycastTarget(false);
-        uiRoot->m_LoadingBG = maskImage;
+        HandMadeRoot made = MakeHandMadeRoot();
+        uiRoot = made.uiRoot;
+        GameObject* root = uiRoot->GetGameObject();
+        GameObject* panel = made.panel;
         uiRoot->m_FloatText = TextOn(root, "FloatText");
         uiRoot->Init();
 
