@@ -10,11 +10,15 @@ function(tessaly_sources_of out)
     set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
-# A static library of every .cpp under the given folders (an interface library while they hold
-# none yet), linked with the project's warnings and sanitizers.
+# A static library of every .cpp under the given folders but the EXCLUDE files (an interface
+# library while they hold none yet), linked with the project's warnings and sanitizers.
 function(tessaly_library name)
-    cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "DIRS;EXCLUDE;DEPS" ${ARGN})
     tessaly_sources_of(sources ${ARG_DIRS})
+    foreach(file ${ARG_EXCLUDE})
+        get_filename_component(file ${file} ABSOLUTE)
+        list(REMOVE_ITEM sources ${file})
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_link_libraries(${name} PUBLIC tessaly_options ${ARG_DEPS})
