@@ -36,6 +36,14 @@ void AddGameScriptCommands() {
                 return ScriptResult::Failed(*failure);
             return ScriptResult::Next();
         });
+    ScriptRunner::AddCommand(
+        SavedScriptCommands::kSetSaved,
+        [](ScriptContext&, const ScriptRunner::Args& args) -> ScriptResult {
+            if (args.size() != 3) return ScriptResult::Error("usage: set-saved FILE KEY VALUE");
+            if (auto failure = SavedScriptCommands::SetSaved(args[0], args[1], args[2]))
+                return ScriptResult::Error(*failure);
+            return ScriptResult::Next();
+        });
 }
 
 }  // namespace

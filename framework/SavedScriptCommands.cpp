@@ -1,5 +1,6 @@
 #include "framework/SavedScriptCommands.h"
 
+#include "framework/AppConst.h"
 #include "framework/GameDataManager.h"
 
 namespace tessaly {
@@ -16,6 +17,18 @@ std::optional<std::string> SavedScriptCommands::ExpectSaved(const std::string& f
     if (found == wanted) return std::nullopt;
     return "expect-saved: " + file + " \"" + key + "\" is \"" + found + "\", wanted \"" + wanted +
            "\"" + (it == store->second.end() ? " (absent)" : "");
+}
+
+std::optional<std::string> SavedScriptCommands::SetSaved(const std::string& file,
+                                                         const std::string& key,
+                                                         const std::string& value) {
+    if (file != AppConst::GameGlobalFile && file != AppConst::GameInfoFile)
+        return "set-saved: the game keeps no saved file \"" + file + "\" (only " +
+               AppConst::GameGlobalFile + " and " + AppConst::GameInfoFile + ")";
+    if (key.empty()) return "set-saved: an empty key";
+    GameDataManager::InitSerializeData(file);
+    GameDataManager::SetSerializeData(file, key, value);
+    return std::nullopt;
 }
 
 }  // namespace tessaly

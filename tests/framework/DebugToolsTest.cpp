@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -74,6 +76,29 @@ TEST(SavedScriptCommandsTest, ExpectSavedNamesFileKeyWantedAndFound) {
     ASSERT_TRUE(absent);
     EXPECT_NE(absent->find("absent"), std::string::npos);
     EXPECT_TRUE(SavedScriptCommands::ExpectSaved("GameInfo", "L0A0", "True"));
+}
+
+TEST(SavedScriptCommandsTest, SetSavedWritesAsTheGameDoesBeforeAndAfterTheFileIsLoaded) {
+    testing::TempDataFolder folder;
+    // Before start-up: the file is loaded first, so the game's own load later keeps the value.
+    EXPECT_EQ(SavedScriptCommands::SetSaved("GameGlobal", "LevelNow", "5"), std::nullopt);
+    GameDataManager::InitSerializeData(AppConst::GameGlobalFile);
+    EXPECT_EQ(GameDataManager::GetSerializeData(AppConst::GameGlobalFile, "LevelNow", ""), "5");
+    // Between frames: the loaded store changes and keeps its other keys; the file follows.
+    GameDataManager::SetSerializeData(AppConst::GameGlobalFile, "Battery", "70");
+    EXPECT_EQ(SavedScriptCommands::SetSaved("GameGlobal", "LevelNow", "6"), std::nullopt);
+    GameDataManager::Reset();
+    GameDataManager::InitSerializeData(AppConst::GameGlobalFile);
+    EXPECT_EQ(GameDataManager::GetSerializeData(AppConst::GameGlobalFile, "LevelNow", ""), "6");
+    EXPECT_EQ(GameDataManager::GetSerializeData(AppConst::GameGlobalFile, "Battery", ""), "70");
+
+    for (const char* file : {"GameSettings", "../GameGlobal", ""}) {
+        auto refused = SavedScriptCommands::SetSaved(file, "LevelNow", "1");
+        ASSERT_TRUE(refused) << file;
+        EXPECT_NE(refused->find("keeps no saved file"), std::string::npos) << *refused;
+    }
+    EXPECT_TRUE(SavedScriptCommands::SetSaved("GameInfo", "", "True"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "GameSettings"));
 }
 
 }  // namespace

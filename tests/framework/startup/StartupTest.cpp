@@ -64,6 +64,7 @@ TEST_F(StartupTest, TheLevelSelectScreenComesFirstWithTheMusicAndAFullBattery) {
     EXPECT_TRUE(music->Loop());
 
     EXPECT_TRUE(ScriptRunner::HasCommand("expect-saved"));
+    EXPECT_TRUE(ScriptRunner::HasCommand("set-saved"));
     EXPECT_EQ(BatteryOnDisk(), "100");
 }
 
