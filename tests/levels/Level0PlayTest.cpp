@@ -1,31 +1,16 @@
 // Level 0 played through to each of its endings on the built packs.
 
-#include <algorithm>
-
 #include "engine/ui/Text.h"
 #include "framework/LanguageManager.h"
 #include "levels/Level0.h"
 #include "tests/levels/LevelPlayFixture.h"
-#include "tests/support/LogCapture.h"
 
 namespace tessaly::testing {
 namespace {
 
-size_t CountInfo(const LogCapture& log, const std::string& text) {
-    const auto entries = log.Entries();
-    return static_cast<size_t>(std::count_if(
-        entries.begin(), entries.end(),
-        [&](const LogEntry& e) { return e.kind == LogKind::Info && e.text == text; }));
-}
-
 class Level0PlayTest : public LevelPlayTest {
 protected:
-    Level0* Start() {
-        Boot();
-        auto* level = dynamic_cast<Level0*>(Open(0));
-        EXPECT_NE(level, nullptr);
-        return level;
-    }
+    Level0* Start() { return LevelPlayTest::Start<Level0>(0); }
     bool HasBanner() const {
         return m_Level && m_Level->GetGameObject()->Find("NewAchievementHint(Clone)") != nullptr;
     }
@@ -41,27 +26,21 @@ class Level0RouteTest : public Level0PlayTest, public ::testing::WithParamInterf
 
 TEST_P(Level0RouteTest, EndsWithItsAchievementBatteryAndResult) {
     const Route& route = GetParam();
-    LogCapture log;
     ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(Global(AppConst::KeyBattery), "90");
     ASSERT_TRUE(PlayTo(route.choices));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Info("L0A" + std::to_string(i)), i == route.ending ? "True" : "") << i;
+    ExpectEndingSaved("L0", route.ending);
     const bool success = route.ending == 0;
     EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
     EXPECT_EQ(HasBanner(), route.ending >= 0);
 
     // A first win shows its banner for 4.5 s before the result; the plain failure at once.
-    Wait(route.ending >= 0 ? 4.3 : 0.0);
-    EXPECT_EQ(CountInfo(log, success ? "成功" : "失败"), route.ending >= 0 ? 0u : 1u);
-    Wait(0.5);
-    EXPECT_EQ(CountInfo(log, success ? "成功" : "失败"), 1u);
-    EXPECT_EQ(Global(AppConst::KeyLevelNow), success ? "1" : "");
-    if (HasTemplate("Window_Result")) {
-        EXPECT_NE(ShownResult(), nullptr);
+    if (route.ending >= 0) {
+        Wait(4.3);
+        EXPECT_EQ(ResultsShown(), 0u);
     }
-    Wait(5);
-    EXPECT_EQ(CountInfo(log, "成功") + CountInfo(log, "失败"), 1u) << "one result only";
+    EXPECT_EQ(ExpectOneResult(0.5, 5), success);
+    EXPECT_EQ(Global(AppConst::KeyLevelNow), success ? "1" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,17 +57,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Level0PlayTest, AWonEndingShowsTheResultTwoSecondsLaterWithoutReward) {
     SaveBefore(AppConst::GameInfoFile, "L0A0", "True");
     SaveBefore(AppConst::GameGlobalFile, AppConst::KeyLevelNow, "3");
-    LogCapture log;
     ASSERT_NE(Start(), nullptr);
     ASSERT_TRUE(PlayTo({1, 0, 0}));
     Wait(1.8);
-    EXPECT_EQ(CountInfo(log, "成功"), 0u);
-    Wait(0.4);
-    EXPECT_EQ(CountInfo(log, "成功"), 1u);
+    EXPECT_EQ(ResultsShown(), 0u);
+    EXPECT_EQ(ExpectOneResult(0.4), true);
     EXPECT_FALSE(HasBanner());
     EXPECT_EQ(Global(AppConst::KeyBattery), "90");
     EXPECT_EQ(Global(AppConst::KeyLevelNow), "3") << "an earlier level unlocks nothing";
-    EXPECT_FALSE(log.Has(LogKind::Info, "获得成就"));
+    EXPECT_FALSE(m_Log.Has(LogKind::Info, "获得成就"));
 }
 
 TEST_F(Level0PlayTest, JudgeSkipsTheStoreOnceTheDuckEndingWasWon) {
@@ -126,7 +103,7 @@ TEST_F(Level0PlayTest, TheBubbleTapMovesTheFenceOntoTheBlackMaskAndEndsInRed) {
     EXPECT_TRUE(tappedBubble);
     EXPECT_EQ(level->asideTxt->GetText(), LanguageManager::Instance()->GetLanguage("L0C1"));
     EXPECT_EQ(level->asideTxt->GetColor().r, 1.0f);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(Info("L0A" + std::to_string(i)), "");
+    ExpectEndingSaved("L0", -1);
 }
 
 }  // namespace
