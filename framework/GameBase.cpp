@@ -25,15 +25,6 @@ void GameBase::Describe(TypeBuilder<GameBase>& t) {
     t.Method("RefreshLanguage", &GameBase::RefreshLanguage);
 }
 
-std::string GameBase::WithLineBreaks(std::string text) {
-    size_t at = 0;
-    while ((at = text.find("\\n", at)) != std::string::npos) {
-        text.replace(at, 2, "\n");
-        ++at;
-    }
-    return text;
-}
-
 void GameBase::Init() {
     if (UIRoot* root = UIRoot::Instance()) {
         for (const Ref<RectTransform>& r : m_FullScreenSizeTrans)
@@ -81,7 +72,7 @@ void GameBase::RefreshLanguage() {
     size_t n = std::min(m_LnaguageTexts.size(), m_LanguageTextID.size());
     for (size_t i = 0; i < n; ++i)
         if (Text* label = m_LnaguageTexts[i].Get())
-            label->SetText(WithLineBreaks(language->GetLanguage(m_LanguageTextID[i])));
+            label->SetText(language->GetLanguage(m_LanguageTextID[i]));
     m_LanguageNow = language->m_LanguageNow;
 }
 

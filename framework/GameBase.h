@@ -29,12 +29,9 @@ public:
     virtual void OnOpen();
     // Hides the object.
     virtual void OnClose();
-    // Each label of m_LnaguageTexts gets the text of the id at its place, "\n" typed as a
-    // backslash and n turned into a line break.
+    // Each label of m_LnaguageTexts gets the text of the id at its place (the language
+    // manager has turned its backslash-n pairs into line breaks).
     virtual void RefreshLanguage();
-
-    // Backslash-n pairs turned into line breaks.
-    static std::string WithLineBreaks(std::string text);
 
     std::vector<Ref<RectTransform>> m_FullScreenSizeTrans;
     std::vector<Ref<RectTransform>> m_FullScreenScaleTrans;

@@ -26,10 +26,19 @@ void LanguageManager::InitLanguage(int language) {
     if (table) {
         for (const auto& [id, row] : *table) {
             bool has = language >= 0 && static_cast<size_t>(language) < row.size();
-            m_LanguageDic[id] = has ? row[static_cast<size_t>(language)] : std::string();
+            m_LanguageDic[id] = has ? WithLineBreaks(row[static_cast<size_t>(language)]) : "";
         }
     }
     m_LanguageNow = language;
+}
+
+std::string LanguageManager::WithLineBreaks(std::string text) {
+    size_t at = 0;
+    while ((at = text.find("\\n", at)) != std::string::npos) {
+        text.replace(at, 2, "\n");
+        ++at;
+    }
+    return text;
 }
 
 std::string LanguageManager::GetLanguage(const std::string& id) const {

@@ -44,8 +44,13 @@ public:
 
     // Start-up: the column saved as "Language" (default 1; 0 when it is not a number).
     void Init();
-    // Loads column n of the table Language afresh; a row without that cell gives "".
+    // Loads column n of the table Language afresh; a row without that cell gives "". A
+    // backslash followed by n in a text becomes a line break here, so every caller that shows
+    // a text (labels, dialogs, chat lines, names) shows the break.
     void InitLanguage(int language);
+
+    // Backslash-n pairs turned into line breaks.
+    static std::string WithLineBreaks(std::string text);
 
     // The text in the current column; "" and the error "ID = {id} Language Not Found" when the
     // id is missing.

@@ -249,8 +249,21 @@ void SetPaintingChat::RoleMove() {
     }
     FadePortrait(*portrait, 1, this);
     Owned(TweenMoveX(portrait->Transform(), -450, kLineTime), this);
+    BringToFront(posID, *portrait);
     rolesInScene[static_cast<size_t>(posID)] = portrait;
     visiableRole = portrait;
+}
+
+void SetPaintingChat::BringToFront(int side, Image& portrait) {
+    // The speaker is drawn over every portrait it dims: its side over the other side, and
+    // over the portrait leaving its own side. The bubbles, later siblings, stay over both.
+    portrait.Transform().SetAsLastSibling();
+    if (rolePos.size() < 2) return;
+    RectTransform* mine = rolePos[static_cast<size_t>(side)].Get();
+    RectTransform* other = rolePos[static_cast<size_t>(1 - side)].Get();
+    if (mine && other && mine->Parent() == other->Parent() &&
+        mine->SiblingIndex() < other->SiblingIndex())
+        mine->SetSiblingIndex(other->SiblingIndex());
 }
 
 void SetPaintingChat::ShowExpression() {

@@ -100,6 +100,7 @@ private:
     void SetTapAction(std::function<void()> fn);
     void ArmTapLater(double seconds);
     void StyleBubble(RectTransform& bubble);
+    void BringToFront(int side, Image& portrait);
     std::string SpeakerName() const;
 
     Sequence m_MarkSequence;

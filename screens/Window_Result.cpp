@@ -57,6 +57,12 @@ Sequence Window_Result::CreateTxtSequence(const std::string& txt) {
         RectTransform& root = copy->Transform();
         sample->SetText(txt);
         root.SetSizeDelta({sample->PreferredWidth(), sample->PreferredHeight()});
+        // A text wider than the model's room is shrunk as a whole, so every letter shows.
+        const float room = model->Size().x;
+        if (room > 0 && root.SizeDelta().x > room) {
+            const float fit = room / root.SizeDelta().x;
+            root.SetLocalScale({fit, fit, 1});
+        }
         std::vector<std::string> letters;
         for (size_t i = 0; i < txt.size();) {
             // One UTF-8 code point per letter.

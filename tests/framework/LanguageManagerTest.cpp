@@ -20,7 +20,8 @@ protected:
             return R"({"Datas":[
                 {"Data":["206","No network","Kein Netz","Pas de réseau","4","5","6","7"]},
                 {"Data":["L3Icon","Icon1","Icon2","Icon3","Icon4","Icon5","Icon6","Icon7"]},
-                {"Data":["Short","One"]}]})";
+                {"Data":["Short","One"]},
+                {"Data":["204","Empty!\\nWatch a video?","Leer!\\nVideo?"]}]})";
         });
         GameDataManager::InitSerializeData(AppConst::GameGlobalFile);
         log.Clear();  // the other four tables are missing on purpose
@@ -55,6 +56,17 @@ TEST_F(LanguageManagerTest, LooksUpByTextIdOrByLanguageId) {
     // A row without the column's cell gives the empty text, and no error.
     EXPECT_EQ(Language().GetLanguage("Short"), "");
     EXPECT_EQ(log.Count(LogKind::Error), 0u);
+}
+
+// Whoever shows a text (a dialog, a chat line, a label) gets its typed line breaks as breaks.
+TEST_F(LanguageManagerTest, ABackslashAndNInATextIsALineBreak) {
+    for (int column : {1, 2}) {
+        Language().InitLanguage(column);
+        std::string text = Language().GetLanguage(LanguageID::TxtWatchAD);
+        EXPECT_EQ(text.find("\\n"), std::string::npos) << text;
+        EXPECT_NE(text.find('\n'), std::string::npos) << text;
+    }
+    EXPECT_EQ(Language().GetLanguage("204"), "Leer!\nVideo?");
 }
 
 TEST_F(LanguageManagerTest, AMissingIdLogsAndGivesTheEmptyText) {

@@ -3,9 +3,11 @@
 #include <cstdlib>
 
 #include "engine/render/Renderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "levelengine/SetPaintingChat.h"
 #include "tests/levelengine/LevelEngineFixture.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/OnScreen.h"
 
 namespace tessaly::testing {
 namespace {
@@ -233,6 +235,91 @@ TEST_F(SetPaintingChatTest, ClosingTheLevelStopsEverythingTheWidgetScheduled) {
     Wait(3);  // the cut would have shown the next line at 2 s
     EXPECT_EQ(LevelBase::chatNumber, 1000);
     EXPECT_EQ(log.Count(LogKind::Error), 0u);
+}
+
+float PortraitAlpha(const Image* portrait) {
+    const auto* group = portrait ? portrait->GetComponent<CanvasGroup>() : nullptr;
+    return group ? group->Alpha() : -1;
+}
+
+// Left speaker, right speaker, left again: the speaker stands in front at full opacity, the one
+// before it stands dimmed at its own screen edge, clear of the speaker, and drawn under it.
+TEST_F(SetPaintingChatTest, TheSpeakerStandsInFrontOfTheDimmedPortraitAtTheEdge) {
+    SetPaintingChat* chat = Start(1100);
+    Next();  // 1101: speaker 3 on the right
+    Image* left = chat->PortraitOf(0, 2);
+    Image* right = chat->PortraitOf(1, 3);
+    ASSERT_TRUE(left && right);
+    const Rect screen = ScreenRect();
+    auto check = [&](Image* speaker, Image* dimmed, const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FLOAT_EQ(PortraitAlpha(speaker), 1);
+        EXPECT_FLOAT_EQ(PortraitAlpha(dimmed), 0.5f);
+        EXPECT_GT(DrawOrder(*speaker->GetGameObject()), DrawOrder(*dimmed->GetGameObject()));
+        Rect s = ScreenRectOf(speaker->Transform()), d = ScreenRectOf(dimmed->Transform());
+        EXPECT_TRUE(s.xMin() >= -0.5f && s.xMax() <= screen.xMax() + 0.5f)
+            << "the speaker stands within the screen's width";
+        EXPECT_EQ(SharedArea(s, d), 0) << "the dimmed portrait stands clear of the speaker";
+        const float shown = SharedArea(d, screen) / (d.width * d.height);
+        EXPECT_GT(shown, 0.25f) << "the dimmed portrait can be seen";
+        EXPECT_LT(shown, 0.75f) << "the dimmed portrait stands at the edge";
+    };
+    check(right, left, "right speaks after left");
+    Next();  // 1102: speaker 2 on the left again
+    check(left, right, "left speaks after right");
+}
+
+// A scene change clears the portraits: they leave the screen, so none stands under the next
+// speakers' names.
+TEST_F(SetPaintingChatTest, ClearedPortraitsLeaveTheScreen) {
+    SetPaintingChat* chat = Start(1030);
+    Next();
+    chat->ClearRole();
+    Wait(0.2);
+    for (auto [side, speaker] : {std::pair{0, 0}, std::pair{1, 1}}) {
+        Image* portrait = chat->PortraitOf(side, speaker);
+        ASSERT_NE(portrait, nullptr);
+        EXPECT_EQ(SharedArea(ScreenRectOf(portrait->Transform()), ScreenRect()), 0)
+            << "side " << side;
+    }
+}
+
+// The chat record: each line read sits inside its own entry, no line or name runs into
+// another, the newest entry stands lowest and in view, and the record stays above the names
+// and bubbles of the dialogue.
+TEST_F(SetPaintingChatTest, EachRecordedLineSitsInsideItsEntry) {
+    SetPaintingChat* chat = Start(1300);
+    for (int i = 0; i < 3; ++i) Next();  // 1301 to 1303: long lines and a short one recorded
+    Wait(0.3);
+    ASSERT_EQ(chat->activeChatRecord.size(), 3u);
+    const Rect record = ScreenRectOf(*chat->chatContent->Parent());
+    std::vector<Rect> ink;  // the lines and the names shown
+    Rect newest;
+    for (const Ref<Image>& ref : chat->activeChatRecord) {
+        Image* entry = ref.Get();
+        ASSERT_NE(entry, nullptr);
+        GameObject* go = entry->GetGameObject();
+        Text* line = go->Child(1)->GetComponent<Text>();
+        SCOPED_TRACE(line->GetText());
+        const Rect box = ScreenRectOf(entry->Transform());
+        const Rect text = ScreenRectOf(line->Transform());
+        EXPECT_TRUE(Inside(text, box)) << "the line inside its entry";
+        EXPECT_LE(line->PreferredHeight(), line->Transform().Size().y + 0.5f)
+            << "every wrapped line of the text inside its rectangle";
+        std::vector<Rect> mine{text};
+        if (GameObject* header = go->Child(0); header->ActiveSelf())
+            mine.push_back(ScreenRectOf(header->Child(0)->Transform()));
+        for (const Rect& r : mine) {
+            for (const Rect& earlier : ink) EXPECT_EQ(SharedArea(earlier, r), 0);
+        }
+        ink.insert(ink.end(), mine.begin(), mine.end());
+        if (&ref != &chat->activeChatRecord.front()) EXPECT_LT(box.yMax(), newest.yMax());
+        newest = box;
+    }
+    EXPECT_TRUE(Inside(newest, record)) << "the newest entry is in view";
+    for (const Ref<Text>& name : chat->roleName)
+        EXPECT_GE(record.yMin(), ScreenRectOf(name->Transform()).yMax() - 0.5f)
+            << "the record stays above the names";
 }
 
 // The drawn dialogue: portrait, name label, bubble and the mark beside the portrait.

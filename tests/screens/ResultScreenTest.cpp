@@ -120,8 +120,7 @@ TEST_P(EndingTest, ShowsPanelAnimationTextAndNext) {
     Time::SetTimeScale(1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, EndingTest, ::testing::ValuesIn(kEndings),
-                         CaseName<EndingCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, EndingTest, ::testing::ValuesIn(kEndings), CaseName<EndingCase>);
 
 TEST_F(ResultScreenTest, ReopeningStartsTheNewTextFromItsBeginning) {
     Ending(5, 0, 2, 0, 0);
@@ -188,6 +187,23 @@ TEST_F(SpacedWaveTextTest, SpacesKeepTheirWidthBetweenWords) {
     }
     // The letters together are about as wide as the text measured whole.
     EXPECT_NEAR(sum, built->SizeDelta().x, 0.1f * built->SizeDelta().x);
+}
+
+// A text wider than the model's room is shrunk as a whole: no letter runs off the screen.
+TEST_F(SpacedWaveTextTest, EveryTextFitsTheRoomOfItsModel) {
+    const float room = result->m_TextRoot->Size().x;
+    ASSERT_GT(room, 0);
+    RectTransform& root = result->Transform();
+    int built = 0;
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+        RectTransform* copy = root.GetChild(i);
+        if (copy == result->m_TextRoot.Get() || copy->ChildCount() == 0) continue;
+        ++built;
+        EXPECT_LE(copy->SizeDelta().x * copy->LocalScale().x, room + 0.01f)
+            << copy->ChildCount() << " letters";
+        EXPECT_FLOAT_EQ(copy->LocalScale().x, copy->LocalScale().y) << "shrunk, not squeezed";
+    }
+    EXPECT_EQ(built, 8);
 }
 
 // From the result screen the hint starts at step 0 of the level just played, read from its
