@@ -313,7 +313,9 @@ TEST_F(SetPaintingChatTest, EachRecordedLineSitsInsideItsEntry) {
             for (const Rect& earlier : ink) EXPECT_EQ(SharedArea(earlier, r), 0);
         }
         ink.insert(ink.end(), mine.begin(), mine.end());
-        if (&ref != &chat->activeChatRecord.front()) EXPECT_LT(box.yMax(), newest.yMax());
+        if (&ref != &chat->activeChatRecord.front()) {
+            EXPECT_LT(box.yMax(), newest.yMax()) << "below the entry before it";
+        }
         newest = box;
     }
     EXPECT_TRUE(Inside(newest, record)) << "the newest entry is in view";
