@@ -1,13 +1,6 @@
 #include "framework/FileManager.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace tessaly {
@@ -15,6 +8,8 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A saved file holds a few hundred keys; anything this big is not one of ours.
+constexpr size_t kMaxSavedFileBytes = size_t{64} << 20;
 
 int Sextet(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -39,40 +34,6 @@ FileManager::ReplaceHook& BeforeReplace() {
 bool IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&
            name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
-std::string Errno() {
-    return std::strerror(errno);
-}
-
-// Writes all bytes to a new file and syncs it; "" on success, else the failure's text.
-std::string WriteSynced(const std::filesystem::path& path, std::string_view bytes) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return Errno();
-    std::string error;
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0 && error.empty()) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = Errno();
-            break;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (error.empty() && ::fsync(fd) != 0) error = Errno();
-    if (::close(fd) != 0 && error.empty()) error = Errno();
-    return error;
-}
-
-// Makes a finished rename durable; a folder that cannot be synced is not worth failing for.
-void SyncFolder(const std::filesystem::path& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -168,22 +129,9 @@ bool FileManager::WriteFile(const std::string& fileName, const std::string& text
     std::filesystem::create_directories(Folder(), ec);
     if (ec) return fail(ec.message());
 
-    std::filesystem::path target = PathOf(fileName);
-    std::filesystem::path temp = PathOf(fileName + ".tmp");
-    if (std::string error = WriteSynced(temp, Encode(text)); !error.empty()) {
-        std::filesystem::remove(temp, ec);
+    if (std::string error = Files::Replace(PathOf(fileName), Encode(text), BeforeReplace());
+        !error.empty())
         return fail(error);
-    }
-    if (BeforeReplace() && !BeforeReplace()(temp)) {
-        std::filesystem::remove(temp, ec);
-        return fail("the write was abandoned before replacing the old file");
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        std::string error = Errno();
-        std::filesystem::remove(temp, ec);
-        return fail(error);
-    }
-    SyncFolder(Folder());
     return true;
 }
 
@@ -194,24 +142,14 @@ FileManager::ReadResult FileManager::TryReadFile(const std::string& fileName) {
         result.error = "not a plain file name";
         return result;
     }
-    std::filesystem::path path = PathOf(fileName);
-    std::error_code ec;
-    bool exists = std::filesystem::exists(path, ec);
-    if (ec) {
+    Files::ReadResult file = Files::ReadRegular(PathOf(fileName), kMaxSavedFileBytes);
+    if (file.status == Files::ReadStatus::Missing) return result;
+    if (file.status == Files::ReadStatus::Failed) {
         result.status = ReadStatus::Failed;
-        result.error = ec.message();
+        result.error = file.error;
         return result;
     }
-    if (!exists) return result;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    if (in) bytes << in.rdbuf();
-    if (!in || in.bad()) {
-        result.status = ReadStatus::Failed;
-        result.error = "cannot read the file: " + Errno();
-        return result;
-    }
-    std::optional<std::string> text = Decode(bytes.str());
+    std::optional<std::string> text = Decode(file.bytes);
     if (!text) {
         result.status = ReadStatus::Failed;
         result.error = "the file is not Base64";

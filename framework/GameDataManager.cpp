@@ -154,6 +154,14 @@ void GameDataManager::InitSerializeData(const std::string& fileName) {
         data = SerializeData();  // an empty file
     } else if (auto dict = SerializationDictionary::FromJson(read.text)) {
         data = dict->ToDictionary();
+        if (dict->keys.size() != dict->values.size()) {
+            // The pairs that are there are used; the whole file is kept, as the next save
+            // would drop the keys without a value (or the values without a key).
+            Log::Error("GameDataManager: " + fileName + " holds " +
+                       std::to_string(dict->keys.size()) + " keys and " +
+                       std::to_string(dict->values.size()) + " values");
+            FileManager::KeepAside(fileName);
+        }
     } else {
         Log::Error("GameDataManager: " + fileName + " does not hold saved settings");
     }

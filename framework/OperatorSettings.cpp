@@ -3,12 +3,11 @@
 #include <array>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "framework/FileManager.h"
 
@@ -32,6 +31,9 @@ constexpr std::array<OperatorSettings::KeyInfo, 15> kKeys{{
     {"TTSTokenHost", false},
     {"TTSSynthesisHost", false},
 }};
+
+// A settings file holds fifteen short texts.
+constexpr size_t kMaxSettingsBytes = size_t{1} << 20;
 
 const OperatorSettings::KeyInfo* FindKey(std::string_view key) {
     for (const auto& k : kKeys)
@@ -58,34 +60,16 @@ const char* FromEnvironment(const std::string& name) {
     return std::getenv(upper.c_str());
 }
 
-// The settings file's members; an unreadable file is logged by name and counts as empty.
+// The settings file's members; a file that cannot be read is logged by name and counts as
+// empty. Only a regular file is opened, so a pipe in its place cannot stall start-up.
 std::map<std::string, std::string> FromFile(const std::filesystem::path& path) {
-    std::map<std::string, std::string> out;
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return out;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        Log::Error("Operator settings: cannot read " + path.string());
-        return out;
+    Files::ReadResult file = Files::ReadRegular(path, kMaxSettingsBytes);
+    if (file.status == Files::ReadStatus::Missing) return {};
+    if (file.status == Files::ReadStatus::Failed) {
+        Log::Error("Operator settings: cannot read " + path.string() + ": " + file.error);
+        return {};
     }
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        // The parser's message may quote the file's content, which can hold secrets.
-        Log::Error("Operator settings: " + path.string() + " is not a JSON object; ignored");
-        return out;
-    }
-    for (auto& [name, value] : doc.items()) {
-        if (!FindKey(name)) {
-            Log::Warning("Operator settings: unknown setting \"" + name + "\" ignored");
-        } else if (!value.is_string()) {
-            Log::Warning("Operator settings: \"" + name + "\" is not a text; ignored");
-        } else {
-            out[name] = value.get<std::string>();
-        }
-    }
-    return out;
+    return OperatorSettings::Parse(file.bytes, path.string());
 }
 
 void LoadLocked(State& s) {
@@ -99,6 +83,27 @@ void LoadLocked(State& s) {
 }
 
 }  // namespace
+
+std::map<std::string, std::string> OperatorSettings::Parse(std::string_view text,
+                                                           const std::string& label) {
+    std::map<std::string, std::string> out;
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        // The parser's message may quote the file's content, which can hold secrets.
+        Log::Error("Operator settings: " + label + " is not a JSON object; ignored");
+        return out;
+    }
+    for (auto& [name, value] : doc.items()) {
+        if (!FindKey(name)) {
+            Log::Warning("Operator settings: unknown setting \"" + name + "\" ignored");
+        } else if (!value.is_string()) {
+            Log::Warning("Operator settings: \"" + name + "\" is not a text; ignored");
+        } else {
+            out[name] = value.get<std::string>();
+        }
+    }
+    return out;
+}
 
 std::span<const OperatorSettings::KeyInfo> OperatorSettings::Keys() {
     return kKeys;

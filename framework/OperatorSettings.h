@@ -9,6 +9,7 @@
 // configured, list the names (SetKeys, Summary), never the values.
 
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ public:
     static std::vector<std::string> SetKeys();
     // One line for the log, e.g. "AdMobID, GAID (secret)"; "none" when nothing is set.
     static std::string Summary();
+
+    // The known settings that the text of a settings file sets to a text; what is not (the
+    // whole text, or one member) is logged under label, never quoting a value, and skipped.
+    static std::map<std::string, std::string> Parse(std::string_view text,
+                                                    const std::string& label);
 
     // Reads the file and the environment again (after the data folder moved, and in tests).
     static void Reload();

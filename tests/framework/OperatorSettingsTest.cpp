@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 
@@ -79,6 +80,21 @@ TEST_F(OperatorSettingsTest, SecretsNeverReachTheLog) {
         EXPECT_GT(log.Entries().size(), 0u);
         for (const LogEntry& e : log.Entries())
             EXPECT_EQ(e.text.find(kSecret), std::string::npos) << e.text;
+    }
+}
+
+TEST_F(OperatorSettingsTest, AFolderOrAPipeInPlaceOfTheFileCountsAsNoSettings) {
+    for (bool pipe : {false, true}) {
+        SCOPED_TRACE(pipe ? "a named pipe" : "a folder");
+        std::filesystem::remove_all(folder / "settings.json");
+        if (pipe)
+            ASSERT_EQ(::mkfifo((folder / "settings.json").c_str(), 0600), 0);
+        else
+            std::filesystem::create_directory(folder / "settings.json");
+        log.Clear();
+        OperatorSettings::Reload();  // blocked forever on the pipe
+        EXPECT_TRUE(OperatorSettings::SetKeys().empty());
+        EXPECT_TRUE(log.Has(LogKind::Error, "cannot read"));
     }
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "framework/AppConst.h"
 #include "framework/FileManager.h"
@@ -66,10 +67,11 @@ struct LoadCase {
 
 TEST_F(SavedSettingsTest, LoadsWhatTheFileHoldsAndKeepsUnusableFilesAside) {
     const LoadCase cases[] = {
+        // The pairs there are used, and the whole file is kept for the key without a value.
         {"three keys, two values",
          kBom + "eyJrZXlzIjpbImEiLCJiIiwiYyJdLCJ2YWx1ZXMiOlsiMSIsIjIiXX0=",
          {{"a", "1"}, {"b", "2"}},
-         false},
+         true},
         {"no byte-order mark", "eyJrZXlzIjpbImEiXSwidmFsdWVzIjpbIjEiXX0=", {{"a", "1"}}, false},
         {"an empty file", "", {}, false},
         {"only the byte-order mark", kBom, {}, false},
@@ -96,8 +98,39 @@ TEST_F(SavedSettingsTest, LoadsWhatTheFileHoldsAndKeepsUnusableFilesAside) {
             EXPECT_EQ(folder.ReadBytes(kFile + ".bad"), c.bytes);
             // The first change writes a fresh file; what was kept aside stays.
             GameDataManager::SetSerializeData(kFile, "a", "1");
-            EXPECT_EQ(folder.ReadBytes(kFile), kBom + "eyJrZXlzIjpbImEiXSwidmFsdWVzIjpbIjEiXX0=");
+            SerializeData written = c.expected;
+            written["a"] = "1";
+            EXPECT_EQ(folder.ReadBytes(kFile),
+                      FileManager::Encode(SerializationDictionary(written).ToJson()));
             EXPECT_EQ(folder.ReadBytes(kFile + ".bad"), c.bytes);
+        }
+    }
+}
+
+TEST_F(SavedSettingsTest, AFolderOrAPipeInPlaceOfASavedFileIsSetAsideAndSavesGoOn) {
+    for (const std::string& file : {kFile, std::string(AppConst::GameInfoFile)}) {
+        for (bool pipe : {false, true}) {
+            SCOPED_TRACE(file + (pipe ? " as a named pipe" : " as a folder"));
+            GameDataManager::Reset();
+            std::filesystem::remove_all(folder / file);
+            std::filesystem::remove_all(folder / (file + ".bad"));
+            if (pipe)
+                ASSERT_EQ(::mkfifo((folder / file).c_str(), 0600), 0);
+            else
+                std::filesystem::create_directory(folder / file);
+            log.Clear();
+
+            GameDataManager::InitSerializeData(file);  // blocked forever on the pipe
+            EXPECT_TRUE(GameDataManager::m_SerializeDataes[file].empty());
+            EXPECT_TRUE(log.Has(LogKind::Error, "cannot read " + file));
+            EXPECT_EQ(pipe ? std::filesystem::is_fifo(folder / (file + ".bad"))
+                           : std::filesystem::is_directory(folder / (file + ".bad")),
+                      true)
+                << "kept aside";
+            log.Clear();
+            GameDataManager::SetSerializeData(file, "Battery", "80");
+            EXPECT_EQ(log.Count(LogKind::Error), 0u) << "the save after it works";
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder / file));
         }
     }
 }
