@@ -48,8 +48,15 @@ const char* AssetBundleName(AssetBundleNames name) {
 AssetBundleCreateRequest::AssetBundleCreateRequest(AssetBundleNames name, std::string path)
     : m_Bundle(name), m_Path(std::move(path)) {
     m_Future = std::async(std::launch::async, [path = m_Path] {
+                   // Nothing thrown on the worker may reach the frame that moves the request:
+                   // whatever goes wrong is this pack's load error.
                    Result r;
-                   r.pack = Pack::Open(path, r.error);
+                   try {
+                       r.pack = Pack::Open(path, r.error);
+                   } catch (const std::exception& e) {
+                       r.pack = nullptr;
+                       r.error = path + ": " + e.what();
+                   }
                    return r;
                }).share();
 }
@@ -129,9 +136,10 @@ void AssetBundleManager::Init() {
     if (auto pack = Pack::Open(manifestPath, error)) {
         const PackEntry* main = pack->Find(pack->MainAsset());
         if (main && main->kind == kManifestKind) {
-            Json doc = Json::parse(main->bytes.begin(), main->bytes.end(), nullptr, false);
             auto manifest = std::make_shared<PackManifest>();
-            if (PackManifest::FromJson(doc, *manifest, error))
+            std::string_view bytes(reinterpret_cast<const char*>(main->bytes.data()),
+                                   main->bytes.size());
+            if (PackManifest::FromBytes(bytes, *manifest, error))
                 m_AssetBundleManifest = std::move(manifest);
             else
                 AddLoadError(manifestPath + ": " + error);

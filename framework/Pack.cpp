@@ -2,42 +2,55 @@
 
 #include <zip.h>
 
-#include <fstream>
-#include <iterator>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <mutex>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/TextAsset.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace tessaly {
 namespace {
 
-// A member bigger than this is not ours: refuse it rather than inflate it.
-constexpr zip_uint64_t kMaxMemberSize = 256ull << 20;
+struct ZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }  // also frees the source
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipDiscard>;
 
-bool ReadMember(zip_t* archive, const std::string& member, std::vector<uint8_t>& out,
-                std::string& error) {
+// The member's inflated size as the archive declares it; false and the reason when it has
+// none or is over the cap.
+bool MemberSize(zip_t* archive, const std::string& member, uint64_t& size, std::string& error) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat(archive, member.c_str(), 0, &st) != 0) {
         error = "missing member \"" + member + "\"";
         return false;
     }
-    if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxMemberSize) {
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > Pack::kMaxMemberBytes) {
         error = "member \"" + member + "\" has no readable size";
         return false;
     }
+    size = st.size;
+    return true;
+}
+
+bool ReadMember(zip_t* archive, const std::string& member, std::vector<uint8_t>& out,
+                std::string& error) {
+    uint64_t size = 0;
+    if (!MemberSize(archive, member, size, error)) return false;
     zip_file_t* f = zip_fopen(archive, member.c_str(), 0);
     if (!f) {
         error = "cannot open member \"" + member + "\": " + zip_strerror(archive);
         return false;
     }
-    out.resize(static_cast<size_t>(st.size));
-    zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), st.size);
+    out.resize(static_cast<size_t>(size));
+    zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), size);
     std::string readError = got < 0 ? zip_file_strerror(f) : "";
     zip_fclose(f);
-    if (got < 0 || static_cast<zip_uint64_t>(got) != st.size) {
+    if (got < 0 || static_cast<uint64_t>(got) != size) {
         error =
             "cannot read member \"" + member + "\"" + (readError.empty() ? "" : ": " + readError);
         return false;
@@ -45,30 +58,87 @@ bool ReadMember(zip_t* archive, const std::string& member, std::vector<uint8_t>&
     return true;
 }
 
+// n finite numbers that fit a float, or false.
 bool ReadFloats(const Json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        double v = j[i].get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > 1e30) return false;
+        out[i] = static_cast<float>(v);
     }
     return true;
 }
 
+// The text member key of doc (fallback when absent); false when it is there but not a text.
+bool TextMember(const Json& doc, const char* key, std::string& out, const std::string& fallback) {
+    auto it = doc.find(key);
+    if (it == doc.end()) {
+        out = fallback;
+        return true;
+    }
+    if (!it->is_string()) return false;
+    out = it->get<std::string>();
+    return true;
+}
+
+// The whole number member key of doc within [0, max] (0 when absent); false otherwise.
+bool CountMember(const Json& doc, const char* key, uint64_t max, uint64_t& out) {
+    auto it = doc.find(key);
+    out = 0;
+    if (it == doc.end()) return true;
+    if (it->is_number_unsigned()) {
+        out = it->get<uint64_t>();
+    } else if (it->is_number_integer()) {
+        if (it->get<int64_t>() < 0) return false;
+        out = static_cast<uint64_t>(it->get<int64_t>());
+    } else {
+        return false;
+    }
+    return out <= max;
+}
+
 }  // namespace
 
+bool Pack::ParseIndex(std::string_view bytes, PackIndex& out, std::string& error) {
+    out = {};
+    Json index = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (!index.is_object() || !index.contains("assets") || !index["assets"].is_object()) {
+        error = "index.json is not a pack index";
+        return false;
+    }
+    if (!TextMember(index, "pack", out.pack, "") || !TextMember(index, "main", out.main, "")) {
+        error = "index.json: \"pack\" and \"main\" must be texts";
+        return false;
+    }
+    for (const auto& [name, item] : index["assets"].items()) {
+        PackEntry e;
+        if (!item.is_object() || !item.contains("kind") || !item["kind"].is_string() ||
+            !item.contains("file") || !item["file"].is_string()) {
+            error = "index entry \"" + name + "\" lacks its kind or file";
+            return false;
+        }
+        e.kind = item["kind"].get<std::string>();
+        e.file = item["file"].get<std::string>();
+        float b[4];
+        if (item.contains("border") && ReadFloats(item["border"], b, 4))
+            e.border = {b[0], b[1], b[2], b[3]};
+        float p[2];
+        if (item.contains("pivot") && ReadFloats(item["pivot"], p, 2)) e.pivot = {p[0], p[1]};
+        out.entries.emplace_back(name, std::move(e));
+    }
+    return true;
+}
+
 std::shared_ptr<Pack> Pack::Open(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the file";
+    Files::ReadResult file = Files::ReadRegular(path, kMaxPackBytes);
+    if (file.status != Files::ReadStatus::Ok) {
+        error = path + ": " +
+                (file.status == Files::ReadStatus::Missing ? std::string("cannot open the file")
+                                                           : file.error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        error = path + ": cannot read the file";
-        return nullptr;
-    }
-    return FromBytes(std::move(bytes), path, error);
+    return FromBytes(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()), path, error);
 }
 
 std::shared_ptr<Pack> Pack::FromBytes(std::vector<uint8_t> archiveBytes, const std::string& label,
@@ -82,13 +152,13 @@ std::shared_ptr<Pack> Pack::FromBytes(std::vector<uint8_t> archiveBytes, const s
         zip_error_fini(&zerr);
         return nullptr;
     }
-    zip_t* archive = nullptr;
+    ZipArchive archive;
     {
         // Opening converts member times through the C library's time zone state, which is
         // not safe to race on from several workers; reading members afterwards is.
         static std::mutex openMutex;
         std::lock_guard lock(openMutex);
-        archive = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr);
+        archive.reset(zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &zerr));
     }
     if (!archive) {
         error = label + ": not a pack archive (" + zip_error_strerror(&zerr) + ")";
@@ -98,45 +168,46 @@ std::shared_ptr<Pack> Pack::FromBytes(std::vector<uint8_t> archiveBytes, const s
     }
     zip_error_fini(&zerr);
 
+    std::vector<uint8_t> indexBytes;
+    std::string why;
+    PackIndex index;
+    if (!ReadMember(archive.get(), std::string(kPackIndexMember), indexBytes, why) ||
+        !ParseIndex(
+            std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()),
+            index, why)) {
+        error = label + ": " + why;
+        return nullptr;
+    }
+    // The declared sizes are summed before anything is inflated, so an index that names one
+    // big member many times is refused without taking the memory.
+    uint64_t total = 0;
+    for (const auto& [name, e] : index.entries) {
+        uint64_t size = 0;
+        if (!MemberSize(archive.get(), e.file, size, why)) {
+            error = label + ": asset \"" + name + "\": " + why;
+            return nullptr;
+        }
+        total += size;
+        if (total > kMaxPackBytes) {
+            error = label + ": the assets take more than " + std::to_string(kMaxPackBytes >> 20) +
+                    " MB once inflated";
+            return nullptr;
+        }
+    }
     auto pack = std::make_shared<Pack>();
-    bool ok = [&] {
-        std::vector<uint8_t> indexBytes;
-        std::string why;
-        if (!ReadMember(archive, std::string(kPackIndexMember), indexBytes, why)) {
-            error = label + ": " + why;
-            return false;
+    pack->m_Name = std::move(index.pack);
+    pack->m_Main = std::move(index.main);
+    std::map<std::string, const PackEntry*> inflated;  // member file -> the entry holding it
+    for (auto& [name, e] : index.entries) {
+        if (auto seen = inflated.find(e.file); seen != inflated.end()) {
+            e.bytes = seen->second->bytes;
+        } else if (!ReadMember(archive.get(), e.file, e.bytes, why)) {
+            error = label + ": asset \"" + name + "\": " + why;
+            return nullptr;
         }
-        Json index = Json::parse(indexBytes.begin(), indexBytes.end(), nullptr, false);
-        if (!index.is_object() || !index.contains("assets") || !index["assets"].is_object()) {
-            error = label + ": index.json is not a pack index";
-            return false;
-        }
-        pack->m_Name = index.value("pack", std::string());
-        pack->m_Main = index.value("main", std::string());
-        for (const auto& [name, item] : index["assets"].items()) {
-            PackEntry e;
-            if (!item.is_object() || !item.contains("kind") || !item["kind"].is_string() ||
-                !item.contains("file") || !item["file"].is_string()) {
-                error = label + ": index entry \"" + name + "\" lacks its kind or file";
-                return false;
-            }
-            e.kind = item["kind"].get<std::string>();
-            e.file = item["file"].get<std::string>();
-            float b[4];
-            if (item.contains("border") && ReadFloats(item["border"], b, 4))
-                e.border = {b[0], b[1], b[2], b[3]};
-            float p[2];
-            if (item.contains("pivot") && ReadFloats(item["pivot"], p, 2)) e.pivot = {p[0], p[1]};
-            if (!ReadMember(archive, e.file, e.bytes, why)) {
-                error = label + ": asset \"" + name + "\": " + why;
-                return false;
-            }
-            pack->m_Entries.emplace(name, std::move(e));
-        }
-        return true;
-    }();
-    zip_discard(archive);  // also frees the source
-    if (!ok) return nullptr;
+        auto [it, added] = pack->m_Entries.emplace(name, std::move(e));
+        if (added) inflated.emplace(it->second.file, &it->second);
+    }
     return pack;
 }
 
@@ -187,25 +258,42 @@ Json PackManifest::ToJson() const {
 }
 
 bool PackManifest::FromJson(const Json& doc, PackManifest& out, std::string& error) {
+    out = {};
     if (!doc.is_object() || !doc.contains("packs") || !doc["packs"].is_array()) {
         error = "the manifest has no list of packs";
         return false;
     }
-    out = {};
-    out.platform = doc.value("platform", std::string());
+    if (!TextMember(doc, "platform", out.platform, "")) {
+        error = "the manifest's \"platform\" is not a text";
+        return false;
+    }
     for (const auto& p : doc["packs"]) {
         if (!p.is_object() || !p.contains("name") || !p["name"].is_string()) {
             error = "a manifest entry has no name";
+            out = {};
             return false;
         }
         Item item;
         item.name = p["name"].get<std::string>();
-        item.file = p.value("file", item.name + ".vorpak");
-        item.crc = p.value("crc", 0u);
-        item.assets = p.value("assets", 0);
+        uint64_t crc = 0, assets = 0;
+        if (!TextMember(p, "file", item.file, item.name + ".vorpak") ||
+            !CountMember(p, "crc", UINT32_MAX, crc) ||
+            !CountMember(p, "assets", INT32_MAX, assets)) {
+            error = "the manifest entry \"" + item.name +
+                    "\" has a file that is not a text, or a crc or asset count that is not a "
+                    "whole number in range";
+            out = {};
+            return false;
+        }
+        item.crc = static_cast<uint32_t>(crc);
+        item.assets = static_cast<int>(assets);
         out.packs.push_back(std::move(item));
     }
     return true;
+}
+
+bool PackManifest::FromBytes(std::string_view bytes, PackManifest& out, std::string& error) {
+    return FromJson(Json::parse(bytes.begin(), bytes.end(), nullptr, false), out, error);
 }
 
 uint32_t PackManifest::Crc32(const std::vector<uint8_t>& bytes) {

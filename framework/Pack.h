@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/Sprite.h"
@@ -31,8 +32,23 @@ struct PackEntry {
     std::vector<uint8_t> bytes;
 };
 
+// What index.json says, before any member is read.
+struct PackIndex {
+    std::string pack;
+    std::string main;
+    std::vector<std::pair<std::string, PackEntry>> entries;  // bytes empty, in index order
+};
+
 class Pack {
 public:
+    // The largest member a pack may hold, and the most all its assets may take once inflated
+    // (a member named by several assets is inflated once and counted for each of them).
+    static constexpr uint64_t kMaxMemberBytes = uint64_t{256} << 20;
+    static constexpr uint64_t kMaxPackBytes = uint64_t{768} << 20;
+
+    // Reads the bytes of index.json; false and the reason when they are not a pack index.
+    static bool ParseIndex(std::string_view bytes, PackIndex& out, std::string& error);
+
     // The pack, or nullptr with the reason in error (which names the file).
     static std::shared_ptr<Pack> Open(const std::string& path, std::string& error);
     // The same from the bytes of an archive; label names it in errors.
@@ -68,8 +84,11 @@ struct PackManifest {
     std::vector<Item> packs;
 
     Json ToJson() const;
-    // False (and the reason) when the document is not a manifest.
+    // False (and the reason) when the document is not a manifest, or a field has the wrong
+    // type or range.
     static bool FromJson(const Json& doc, PackManifest& out, std::string& error);
+    // The same from the manifest asset's bytes.
+    static bool FromBytes(std::string_view bytes, PackManifest& out, std::string& error);
     // The CRC-32 (the zip one) that an item gives for its pack file's bytes.
     static uint32_t Crc32(const std::vector<uint8_t>& bytes);
 };

@@ -22,9 +22,19 @@ public:
     static constexpr std::string_view kKind = "picture";
     std::string_view Kind() const override { return kKind; }
 
-    // Decodes PNG (or any format SDL_image reads); nullptr and a logged error when it cannot.
+    // The most pixels a decoded picture may have, and the longest side.
+    static constexpr int64_t kMaxPixels = int64_t{16} << 20;
+    static constexpr int kMaxSide = 16384;
+
+    // Decodes a PNG or JPEG; nullptr and a logged error when it cannot. The bytes' structure
+    // and declared size are checked before the decoder sees them.
     static std::shared_ptr<Sprite> FromImageBytes(const std::string& name, const void* data,
                                                   size_t size);
+    // Whether the bytes are a whole PNG (every chunk inside the bytes, IHDR first, IEND last)
+    // or a JPEG whose frame header lies inside them, within the size limits; the declared size
+    // in width and height, else false and the reason.
+    static bool CheckImageBytes(const uint8_t* data, size_t size, int& width, int& height,
+                                std::string& error);
     static std::shared_ptr<Sprite> FromPixels(const std::string& name, int width, int height,
                                               std::vector<uint8_t> rgba);
 

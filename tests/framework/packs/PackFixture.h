@@ -4,10 +4,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -50,6 +52,19 @@ protected:
         w.AddText("AssetBundleManifest", "manifest", manifest.ToJson().dump());
         w.SetMain("AssetBundleManifest");
         WritePack(w, (PackFolder() / "Linux").string());
+    }
+    // An archive of exactly these members, index.json among them as given: for packs the
+    // writer would never make.
+    void WriteArchive(const std::string& path,
+                      const std::vector<std::pair<std::string, std::string>>& members) {
+        int code = 0;
+        zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        ASSERT_NE(za, nullptr) << path;
+        for (const auto& [name, bytes] : members) {
+            zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
+            ASSERT_GE(zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8), 0) << name;
+        }
+        ASSERT_EQ(zip_close(za), 0) << path;
     }
     void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
