@@ -68,7 +68,9 @@ Routine PlayFrameBySprites::AnimStart(bool realTime) {
     auto now = [realTime] { return realTime ? Time::RealTime() : Time::GameTime(); };
     double due = now() + m_StartDelay;
     auto waitUntilDue = [&] { return Until([&due, now] { return now() + 1e-9 >= due; }); };
-    co_await waitUntilDue();
+    // Without a start delay the first picture shows at once; every later wait gives the frame
+    // back, so zero frame times with endless repeats show one picture a frame, never hang.
+    if (m_StartDelay > 0) co_await waitUntilDue();
     const size_t n = m_SpriteList.size();
     if (m_RepeatTime == 0 || n == 0 ||
         (m_PlayType != PlayFrameType::Forward && m_PlayType != PlayFrameType::PingPong)) {
@@ -83,8 +85,10 @@ Routine PlayFrameBySprites::AnimStart(bool realTime) {
                 due += m_PlaySpd;
                 co_await waitUntilDue();
             }
-            due += m_LoopDelay;
-            co_await waitUntilDue();
+            if (m_LoopDelay > 0) {
+                due += m_LoopDelay;
+                co_await waitUntilDue();
+            }
             if (remaining > 0 && --remaining == 0) {
                 End();
                 co_return;

@@ -104,10 +104,11 @@ struct RealSeconds : WaitBase {
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
 };
 
+// Suspends even when the predicate holds already, so a loop of waits that are all due gives
+// the frame back each time; the predicate is first asked in the next frame.
 struct Until : WaitBase {
     explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
     std::function<bool()> predicate;
-    bool await_ready() const { return predicate && predicate(); }
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
         Suspend(h, WaitKind::Predicate, 0, predicate);
     }

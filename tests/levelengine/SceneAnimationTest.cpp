@@ -12,7 +12,7 @@ protected:
     // A frame animation of n frames named "F0", "F1", ...; started once everything is set.
     PlayFrameBySprites* MakeAnimation(int frames, PlayFrameType type, int repeat, float loopDelay,
                                       PlayFrameEndType end, bool realTime = false,
-                                      float startDelay = 0) {
+                                      float startDelay = 0, float frameTime = 0.1f) {
         GameObject* go = GameObject::Create("Anim", uiRoot->GetGameObject());
         go->SetActive(false);
         auto* image = go->AddComponent<Image>();
@@ -22,7 +22,7 @@ protected:
             anim->m_SpriteList.push_back(Picture("F" + std::to_string(i)));
         anim->m_PlayType = type;
         anim->m_RepeatTime = repeat;
-        anim->m_PlaySpd = 0.1f;
+        anim->m_PlaySpd = frameTime;
         anim->m_LoopDelay = loopDelay;
         anim->m_EndType = end;
         anim->m_RealTime = realTime;
@@ -73,6 +73,27 @@ TEST_F(SceneAnimationTest, NoRepeatsEndsAtOnceWithoutChangingThePicture) {
     Watch(anim, 0.6);
     EXPECT_EQ(shown, (std::vector<std::string>{"Start"}));
     EXPECT_NEAR(hiddenAt, 0.3, 2 * kFrame);
+}
+
+TEST_F(SceneAnimationTest, ZeroFrameTimesRepeatingEndlesslyShowOnePictureAFrame) {
+    for (PlayFrameType type : {PlayFrameType::Forward, PlayFrameType::PingPong}) {
+        SCOPED_TRACE(type == PlayFrameType::Forward ? "forward" : "ping-pong");
+        // Hung inside SetActive: no wait ever gave the frame back.
+        PlayFrameBySprites* anim =
+            MakeAnimation(3, type, -1, 0, PlayFrameEndType::None, false, 0, 0);
+        Image* image = anim->GetComponent<Image>();
+        EXPECT_EQ(image->GetSprite()->Name(), "F0");
+        std::vector<std::string> frames;
+        for (int i = 0; i < 4; ++i) {
+            world.Step(kFrame);
+            frames.push_back(image->GetSprite()->Name());
+        }
+        EXPECT_EQ(frames, (type == PlayFrameType::Forward
+                               ? std::vector<std::string>{"F1", "F2", "F0", "F1"}
+                               : std::vector<std::string>{"F1", "F2", "F1", "F0"}));
+        GameObject::Destroy(anim->GetGameObject());
+        world.Step(kFrame);
+    }
 }
 
 TEST_F(SceneAnimationTest, RealTimeAnimationsPlayWhileTheGameIsPaused) {

@@ -140,6 +140,19 @@ TEST_F(RoutineTest, UntilWaitsForItsCondition) {
     EXPECT_TRUE(done);
 }
 
+TEST_F(RoutineTest, AConditionAlreadyMetStillWaitsIntoTheNextFrame) {
+    int passes = 0;
+    host->StartRoutine([](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await Until([] { return true; });
+        }
+    }(passes));
+    EXPECT_EQ(passes, 1) << "the start ran to the first wait and gave the frame back";
+    Frames(3);
+    EXPECT_EQ(passes, 4) << "one pass a frame";
+}
+
 TEST_F(RoutineTest, AnExceptionIsLoggedWithTheOwner) {
     testing::LogCapture log;
     host->StartRoutine([]() -> Routine {
