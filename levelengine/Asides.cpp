@@ -138,8 +138,10 @@ void CenterAside::InitAside(bool isClearSetPaintingChat) {
             }
         if (Text* text = asideText.Get()) text->SetText(chatTxt);
     });
-    if (Text* text = asideText.Get()) seq.Append(TweenFade(*text, 1, 1.0).SetEase(Ease::Linear));
+    // The line fades in during the last second before the panel catches taps, 2 s after the
+    // start.
     seq.AppendInterval(1.0);
+    if (Text* text = asideText.Get()) seq.Join(TweenFade(*text, 1, 1.0).SetEase(Ease::Linear));
     seq.AppendCallback([this] { SetTappable(true); });
 }
 

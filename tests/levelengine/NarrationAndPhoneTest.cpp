@@ -97,6 +97,21 @@ TEST_F(NarrationTest, AnOperationLineInTheBottomPanelRaisesAfterChatOnceFadedOut
     EXPECT_FALSE(aside->mask->RaycastTarget());
 }
 
+TEST_F(NarrationTest, TheCentrePanelCatchesTapsTwoSecondsAfterItsStart) {
+    StartChat(1000);
+    Ref<CenterAside> centre;
+    LevelBase::chatNumber = 1020;
+    CenterAside* aside = level->LoadAside(centre, "CenterAside");
+    aside->InitAside(false);
+    Wait(1.5);
+    EXPECT_NEAR(aside->asideText->GetColor().a, 0.5f, 0.05f) << "the line fades in its 2nd second";
+    Wait(0.4);  // 1.9 s
+    EXPECT_FALSE(aside->centerAside->RaycastTarget());
+    Wait(0.2);  // 2.1 s
+    EXPECT_TRUE(aside->centerAside->RaycastTarget());
+    EXPECT_FLOAT_EQ(aside->asideText->GetColor().a, 1);
+}
+
 TEST_F(NarrationTest, TheCentrePanelStaysActiveAndTransparentWhenClosed) {
     SetPaintingChat* chat = StartChat(1000);
     Ref<CenterAside> centre;
