@@ -96,7 +96,7 @@ Window_Game::Window_Game()
           {1, 0.8f, 0.4f, 1}, {0.8f, 0.6f, 0.9f, 1}, {0.3f, 0.8f, 0.6f, 1}, {0.4f, 0.7f, 1, 1}} {}
 
 int Window_Game::SavedBattery() {
-    return Extension::ToInt(Global(AppConst::KeyBattery, "0"));
+    return BatteryClock::ReadBattery(Global(AppConst::KeyBattery, "0"));
 }
 
 std::string Window_Game::LevelNameOf(int levelIndex) {
@@ -143,7 +143,7 @@ void Window_Game::OnOpen() {
         strip->SetAnchoredPosition({-700.0f * static_cast<float>(m_PageNow), kStripY});
         strip->SetSizeDelta({700.0f * static_cast<float>(m_PageNowMax) + 700, kStripHeight});
     }
-    if (m_BatteryText) m_BatteryText->SetText(Global(AppConst::KeyBattery, "") + "%");
+    if (m_BatteryText) m_BatteryText->SetText(std::to_string(SavedBattery()) + "%");
     if (m_UIPhoneTrans) {
         m_UIPhoneTrans->GetGameObject()->SetActive(true);
         m_UIPhoneTweener.Restart();
@@ -174,7 +174,7 @@ void Window_Game::ShowBatteryTexts(int battery) {
 }
 
 bool Window_Game::AddSubBattery(int num, std::function<void()> failBack) {
-    int v = SavedBattery() + num;
+    int v = BatteryClock::Add(SavedBattery(), num);
     if (v < 0) {
         WatchAd(std::move(failBack));
         return false;

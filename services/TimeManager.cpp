@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "framework/AppConst.h"
 #include "framework/CoroutineManager.h"
 #include "framework/WindowManager.h"
+#include "screens/BatteryClock.h"
 #include "screens/Window_CW.h"
 #include "screens/Window_Game.h"
 
@@ -29,6 +31,15 @@ void TimeManager::Reset() {
 int64_t TimeManager::RealMilliseconds() {
     // 64 bits: a 32-bit count of milliseconds runs over after 24.8 days of play.
     return static_cast<int64_t>(Time::RealTime() * 1000.0);
+}
+
+int64_t TimeManager::m_TimeNow() const {
+    int64_t base = 0, now = 0;
+    if (__builtin_sub_overflow(m_ServerTime, m_WasteTime, &base))
+        base = m_WasteTime < 0 ? INT64_MAX : INT64_MIN;
+    const int64_t real = RealMilliseconds();
+    if (__builtin_add_overflow(base, real, &now)) now = real < 0 ? INT64_MIN : INT64_MAX;
+    return now;
 }
 
 void TimeManager::Init() {
@@ -98,6 +109,7 @@ Routine TimeManager::TimeRequest() {
 
 std::optional<int64_t> TimeManager::ReadStamp(const std::string& answer) {
     std::string stamp;
+    std::optional<int64_t> number;
     nlohmann::json doc = nlohmann::json::parse(answer, nullptr, false);
     const nlohmann::json* data = nullptr;
     if (!doc.is_discarded() && doc.is_object()) {
@@ -106,26 +118,47 @@ std::optional<int64_t> TimeManager::ReadStamp(const std::string& answer) {
     }
     if (!data) {
         Log::Info("返回信息解析出错1");
-    } else if (auto t = data->find("t"); t != data->end() && t->is_string()) {
-        stamp = t->get<std::string>();
+    } else if (auto t = data->find("t"); t != data->end()) {
+        if (t->is_string())
+            stamp = t->get<std::string>();
+        else if (t->is_number_integer() &&
+                 (!t->is_number_unsigned() || t->get<uint64_t>() <= INT64_MAX))
+            number = t->get<int64_t>();
     }
-    if (stamp.empty()) {
+    if (stamp.empty() && !number) {
         size_t at = answer.find("\"t\"");
         if (at == std::string::npos) {
             Log::Info("返回信息解析出错3");
             return std::nullopt;
         }
-        // Just past the key, the colon and the opening quote; never past the end.
-        size_t begin = std::min(at + 5, answer.size());
+        // Past the key, the colon and an opening quote, with any blanks between: the digits
+        // that are there, quoted or not.
+        size_t begin = at + 3;
+        auto skipBlanks = [&] {
+            while (begin < answer.size() &&
+                   (answer[begin] == ' ' || answer[begin] == '\t' || answer[begin] == '\r' ||
+                    answer[begin] == '\n'))
+                ++begin;
+        };
+        skipBlanks();
+        if (begin < answer.size() && answer[begin] == ':') ++begin;
+        skipBlanks();
+        if (begin < answer.size() && answer[begin] == '"') ++begin;
         size_t end = begin;
         while (end < answer.size() && answer[end] >= '0' && answer[end] <= '9') ++end;
         stamp = answer.substr(begin, end - begin);
     }
-    int64_t value = 0;
-    const char* first = stamp.data();
-    const char* last = first + stamp.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (stamp.empty() || ec != std::errc() || ptr != last) {
+    int64_t value = number.value_or(0);
+    if (!number) {
+        const char* first = stamp.data();
+        const char* last = first + stamp.size();
+        auto [ptr, ec] = std::from_chars(first, last, value);
+        if (stamp.empty() || ec != std::errc() || ptr != last) {
+            Log::Info("返回信息解析出错2");
+            return std::nullopt;
+        }
+    }
+    if (!BatteryClock::IsPlausibleTime(value)) {
         Log::Info("返回信息解析出错2");
         return std::nullopt;
     }

@@ -34,13 +34,15 @@ public:
 
     bool m_Inited = false;  // the time is known
     // Milliseconds since 1970-01-01 UTC; meaningful once m_Inited.
-    int64_t m_TimeNow() const { return m_ServerTime - m_WasteTime + RealMilliseconds(); }
+    // Summed in checked 64 bits: a reading that would not fit stays at the nearest end.
+    int64_t m_TimeNow() const;
 
     int64_t m_ServerTime = 0;  // milliseconds since 1970 when the time was fixed
     int64_t m_WasteTime = 0;   // milliseconds of real time since start-up at that moment
 
     // The stamp of a time answer, with the parse log entries on the way; nullopt when the
-    // answer holds none (the caller falls back to the device clock).
+    // answer holds none, or one that is no plausible time (the caller falls back to the
+    // device clock). "t" may be a text of digits or a whole number.
     static std::optional<int64_t> ReadStamp(const std::string& answer);
     // "http://<host>/rest/api3.do?api=mtop.common.getTimestamp"; "" without a host. A host
     // given with its scheme keeps it.

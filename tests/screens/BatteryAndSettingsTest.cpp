@@ -99,6 +99,30 @@ TEST_F(BatteryScreensTest, WeeksAwayFillOnTheFirstFrameTheTimeIsKnown) {
     EXPECT_EQ(Battery(), "100");
 }
 
+// Hand-edited values past any real one count as unreadable: the battery as empty, the refill
+// clock as never started; neither overflows.
+TEST_F(BatteryScreensTest, HandEditedValuesOutOfRangeCountAsUnreadable) {
+    const int64_t now = 1'760'000'000'000;
+    GameDataManager::SetSerializeData(AppConst::GameGlobalFile, AppConst::KeyBattery,
+                                      "-2147483648");
+    GameDataManager::SetSerializeData(AppConst::GameGlobalFile, AppConst::KeyLastTime,
+                                      "-9223372036854775808");
+    TimeManager* t = TimeManager::Instance();
+    t->m_ServerTime = 0;
+    t->m_WasteTime = 0;
+    t->m_ServerTime = now - t->m_TimeNow();
+    t->m_Inited = true;
+    Frames(1);
+    EXPECT_NEAR(std::stod(Global(AppConst::KeyLastTime)), now, 20) << "the clock starts now";
+    game->Btn_OpenLevelInfo(5);
+    game->Btn_Start();
+    EXPECT_EQ(game->m_LevelNow.Get(), nullptr) << "an empty battery starts nothing";
+    EXPECT_EQ(DialogText(), kAskVideo);
+    dialog->Btn_CWNo();
+    Frames(60 * 91);
+    EXPECT_EQ(Battery(), "1") << "and refills from empty";
+}
+
 class SettingsTest : public ShellFixture {
 protected:
     void SetUp() override {

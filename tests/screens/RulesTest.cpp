@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <set>
 
@@ -43,6 +45,13 @@ TEST(BatteryClockTest, RefillSteps) {
         {"capped at full", std::to_string(t0), t0 + 600'000, 95, true, t0 + 540'000, 5},
         {"weeks away", std::to_string(t0), t0 + 21LL * 24 * 3600 * 1000, 3, true,
          t0 + 20160 * 90'000LL, 97},
+        // Hand-edited times past the plausible ones overflowed the difference.
+        {"the earliest 64-bit time", std::string("-9223372036854775808"), t0, 50, true, t0, 0},
+        {"the latest 64-bit time", std::string("9223372036854775807"), t0, 50, true, t0, 0},
+        {"before 2000", std::string("0"), t0, 50, true, t0, 0},
+        {"a battery far below empty", std::to_string(t0), t0 + 180'000, INT32_MIN, true,
+         t0 + 180'000, 2},
+        {"a clock that does not fit", std::to_string(t0), INT64_MIN, 50, false, 0, 0},
     };
     for (const Case& c : cases) {
         BatteryClock::Step s = BatteryClock::Collect(c.last, c.now, c.battery);
@@ -52,6 +61,18 @@ TEST(BatteryClockTest, RefillSteps) {
         }
         EXPECT_EQ(s.points, c.points) << c.name;
     }
+}
+
+TEST(BatteryClockTest, SavedBatteriesOutOfRangeReadAsEmptyAndSumsStayInRange) {
+    const std::pair<std::string, int> reads[] = {
+        {"100", 100},       {" +75 ", 75},     {"1000000", 1000000}, {"1000001", 0}, {"-1", 0},
+        {"-2147483648", 0}, {"2147483647", 0}, {"many", 0},          {"", 0},
+    };
+    for (const auto& [text, battery] : reads)
+        EXPECT_EQ(BatteryClock::ReadBattery(text), battery) << text;
+    EXPECT_EQ(BatteryClock::Add(1000000, 60), 1000000);
+    EXPECT_EQ(BatteryClock::Add(5, -10), -5);
+    EXPECT_EQ(BatteryClock::Add(0, INT32_MIN), -1000000);
 }
 
 TEST(LevelPagesTest, PagesAndButtonsByProgress) {

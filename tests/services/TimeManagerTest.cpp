@@ -80,6 +80,44 @@ struct TimeCase {
     std::vector<std::string> logs;  // in this order
 };
 
+TEST(TimeStampTest, StampsAreReadAsNumbersOrTextsAndOnlyPlausibleOnesCount) {
+    struct Case {
+        const char* answer;
+        std::optional<int64_t> stamp;
+    };
+    const Case cases[] = {
+        {R"({"data":{"t":"1700000000123"}})", kStamp},
+        {R"({"data":{"t":1700000000123}})", kStamp},  // was read as 1992 by the text search
+        {R"(oops {"t": 1700000000123} <)", kStamp},
+        {R"(oops {"t" : "1700000000123"} <)", kStamp},
+        {R"({"data":{"t":"9223372036854775807"}})", std::nullopt},  // overflowed the clock
+        {R"({"data":{"t":"-9223372036854775808"}})", std::nullopt},
+        {R"({"data":{"t":18446744073709551615}})", std::nullopt},
+        {R"({"data":{"t":-1}})", std::nullopt},
+        {R"({"data":{"t":"946684799999"}})", std::nullopt},   // just before 2000
+        {R"({"data":{"t":"946684800000"}})", 946684800000},   // 2000
+        {R"({"data":{"t":"7258118400001"}})", std::nullopt},  // just after 2200
+        {R"({"data":{"t":1.7e12}})", std::nullopt},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        EXPECT_EQ(TimeManager::ReadStamp(c.answer), c.stamp);
+    }
+}
+
+TEST(TimeStampTest, TheTimeNowNeverOverflows) {
+    World world;
+    TimeManager time;
+    time.m_ServerTime = INT64_MAX;
+    time.m_WasteTime = -5;
+    world.Step(1.0);
+    EXPECT_EQ(time.m_TimeNow(), INT64_MAX);
+    time.m_ServerTime = INT64_MIN;
+    time.m_WasteTime = 5;
+    EXPECT_EQ(time.m_TimeNow(), INT64_MIN + 1000);
+}
+
 TEST_F(TimeManagerTest, AnswersOfTheTimeService) {
     const TimeCase cases[] = {
         {"json",
