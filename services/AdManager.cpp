@@ -325,6 +325,9 @@ void AdManager::ActOn(ByteDanceInfo info) {
 
 void AdManager::CheckOnline() {
     if (Platform::NetworkReachable()) return;
+    // The loading mask lies above every window: a dialog opened under it could never be
+    // tapped, and time would stand still. The check waits for the input to be free.
+    if (m_Screens.inputBlocked && m_Screens.inputBlocked()) return;
     std::string saved =
         GameDataManager::GetSerializeData(AppConst::GameGlobalFile, AppConst::KeyLevelNow, "0");
     int levelNow = 0;

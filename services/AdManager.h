@@ -3,7 +3,8 @@
 // are asked of the ByteDance network first (only on simplified-Chinese devices), then of AdMob.
 // Both networks' events are queued and acted on once per frame on the main loop; failed loads
 // are retried on real time with doubling delays; a shown video pauses the game; and once the
-// saved furthest level is 3 or more, a missing network brings up the no-network dialog.
+// saved furthest level is 3 or more, a missing network brings up the no-network dialog as soon
+// as input is not blocked.
 //
 // Queue locks are held only to add an event or to take the whole queue; events are acted on
 // after the lock is let go, so a reward callback never runs under a lock.

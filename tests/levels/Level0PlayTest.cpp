@@ -1,8 +1,10 @@
 // Level 0 played through to each of its endings on the built packs.
 
+#include "engine/core/Time.h"
 #include "engine/ui/Text.h"
 #include "framework/LanguageManager.h"
 #include "levels/Level0.h"
+#include "screens/Window_CW.h"
 #include "tests/levels/LevelPlayFixture.h"
 
 namespace tessaly::testing {
@@ -66,6 +68,41 @@ TEST_F(Level0PlayTest, AWonEndingShowsTheResultTwoSecondsLaterWithoutReward) {
     EXPECT_EQ(Global(AppConst::KeyBattery), "90");
     EXPECT_EQ(Global(AppConst::KeyLevelNow), "3") << "an earlier level unlocks nothing";
     EXPECT_FALSE(m_Log.Has(LogKind::Info, "获得成就"));
+}
+
+// The network lost while an ending blocks input: the no-network dialog waits for the mask to go,
+// then lies on top where its OK can be tapped, and play goes on.
+TEST_F(Level0PlayTest, ANetworkLostDuringAnEndingAsksOnceInputIsFreeAndPlayGoesOn) {
+    SaveBefore(AppConst::GameInfoFile, "L0A0", "True");
+    SaveBefore(AppConst::GameGlobalFile, AppConst::KeyLevelNow, "3");
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_TRUE(PlayTo({1, 0, 0}));
+    Platform::SetNetworkReachable(false);
+    auto* dialog = WindowManager::Instance()->GetWindow<Window_CW>(WindowName::Window_CW);
+    auto dialogUp = [&] { return dialog && dialog->GetGameObject()->ActiveInHierarchy(); };
+    int blockedFrames = 0;
+    for (int i = 0; i < 600 && !ShownResult(); ++i) {
+        if (Blocked()) {
+            ++blockedFrames;
+            ASSERT_FALSE(dialogUp()) << "opened under the loading mask";
+            ASSERT_EQ(Time::TimeScale(), 1.0f) << "game time stopped under the mask";
+        }
+        m_World->Step(kFrame);
+        dialog = WindowManager::Instance()->GetWindow<Window_CW>(WindowName::Window_CW);
+    }
+    EXPECT_GT(blockedFrames, 0) << "the ending blocked input for a while";
+    ASSERT_NE(ShownResult(), nullptr) << "the ending came to its result";
+    for (int i = 0; i < 15; ++i) m_World->Step(kFrame);  // the dialog pops open on real time
+    dialog = WindowManager::Instance()->GetWindow<Window_CW>(WindowName::Window_CW);
+    ASSERT_TRUE(dialogUp());
+    GameObject* yes = dialog->GetGameObject()->Find("Root/Buttons/Yes");
+    ASSERT_NE(yes, nullptr);
+    EXPECT_TRUE(InFront(*yes)) << "nothing lies over the OK button";
+
+    Platform::SetNetworkReachable(true);
+    Tap(*yes);
+    EXPECT_FALSE(dialogUp());
+    EXPECT_EQ(Time::TimeScale(), 1.0f) << "play goes on";
 }
 
 TEST_F(Level0PlayTest, JudgeSkipsTheStoreOnceTheDuckEndingWasWon) {

@@ -289,6 +289,19 @@ TEST_F(AdManagerTest, ForcedOnlineFromTheThirdLevel) {
     }
 }
 
+TEST_F(AdManagerTest, TheNoNetworkDialogWaitsUntilInputIsFree) {
+    GameDataManager::SetSerializeData(AppConst::GameGlobalFile, AppConst::KeyLevelNow, "5");
+    Start("en");
+    Platform::SetNetworkReachable(false);
+    m_InputBlocked = true;  // an ending's wait, or the level start's fly-out
+    for (int i = 0; i < 3; ++i) m_World->Step(1.0 / 60);
+    EXPECT_EQ(m_LackNet, 0) << "a dialog under the loading mask can never be tapped";
+    EXPECT_EQ(m_PauseClosed, 0);
+    m_InputBlocked = false;
+    m_World->Step(1.0 / 60);
+    EXPECT_EQ(m_LackNet, 1);
+}
+
 TEST_F(AdManagerTest, BannersAskByteDanceFirstOnlyInSimplifiedChinese) {
     AdManager* ads = Start("en");
     EXPECT_TRUE(m_Host->calls.empty());
