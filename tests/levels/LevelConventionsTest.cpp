@@ -16,6 +16,7 @@
 #include "framework/FrameworkTypes.h"
 #include "framework/GameDataManager.h"
 #include "framework/LanguageManager.h"
+#include "framework/WindowName.h"
 #include "levelengine/LevelBase.h"
 #include "levels/LevelTypes.h"
 #include "tools/check/LevelScripts.h"
@@ -141,6 +142,22 @@ TEST_F(LevelConventionsTest, BubbleChatPopsTheSameSpeakerAndSwapsForAnother) {
     Run(0.25);
     EXPECT_TRUE(mask->RaycastTarget());
     EXPECT_EQ(state.currentRoleID, 2);
+}
+
+TEST(LevelScriptModelTest, EveryLevelClassHasItsCheckerModelAndTheReverse) {
+    RegisterLevelTypes();
+    for (int i = 0; i < 44; ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(TypeRegistry::Find("Level" + n) != nullptr,
+                  tools::FindLevelScript("L" + n) != nullptr)
+            << "Level" << n << " and tools/check/levels/L" << n << ".cpp come together";
+    }
+}
+
+TEST(LevelScriptModelTest, TheCheckersWindowNamesAreTheGames) {
+    for (size_t i = 0; i < tools::kWindowNames.size(); ++i)
+        EXPECT_EQ(WindowNameText(static_cast<WindowName>(i + 1)), tools::kWindowNames[i]);
+    EXPECT_EQ(WindowNameText(static_cast<WindowName>(tools::kWindowNames.size() + 1)), "");
 }
 
 TEST(LevelScriptModelTest, TheCheckersModelNamesMethodsTheLevelsRegister) {

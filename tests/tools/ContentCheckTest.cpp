@@ -112,6 +112,13 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
              AddRows(c.tables["Chat"], {r});
          },
          "GameData_Chat", "L3W1001", "expression picture 2Smile"},
+        {"a portrait line's expression cell without its mark",
+         [&](ContentPacks& c) {
+             Row r = chatLine;
+             r[3] = "Smile";
+             AddRows(c.tables["Chat"], {r});
+         },
+         "GameData_Chat", "L3W1001", "is not <expression>,<mark>"},
         {"an item without picture",
          [](ContentPacks& c) {
              AddRows(c.tables["Items"], {{"L9Rope", "L9Rope", "0"}});

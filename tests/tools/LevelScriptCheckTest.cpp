@@ -46,6 +46,21 @@ void ReplaceTemplate(ContentPacks& c, const std::string& name,
     ASSERT_NE(c.packs["prefabs"], nullptr) << error;
 }
 
+// The prefabs pack without one template.
+void DropTemplate(ContentPacks& c, const std::string& name) {
+    PackWriter w("prefabs");
+    for (const auto& [asset, entry] : c.packs.at("prefabs")->Entries())
+        if (entry.kind == "template" && asset != name)
+            w.AddText(asset, "template", std::string(entry.bytes.begin(), entry.bytes.end()));
+    const fs::path path = fs::temp_directory_path() /
+                          ("tessaly-levelcheck-drop-" + std::to_string(::getpid()) + ".vorpak");
+    std::string error;
+    ASSERT_TRUE(w.Write(path.string(), error)) << error;
+    c.packs["prefabs"] = Pack::Open(path.string(), error);
+    fs::remove(path);
+    ASSERT_NE(c.packs["prefabs"], nullptr) << error;
+}
+
 // The scene target of the object at path, a child chain from the template root.
 Json& TargetAt(Json& doc, const std::vector<std::string>& path) {
     Json* node = &doc;
@@ -62,7 +77,8 @@ TEST(LevelScriptCheckTest, TheBuiltLevelsReachEveryEnding) {
     const ContentPacks content = LoadContent(TESSALY_PACK_DIR, findings);
     for (RuleFn rule : {LevelPathsReachWholeLines, OperationIdsAreTheLevels, EveryEndingIsReachable,
                         SceneTargetsCallLevelMethods, SceneItemsAndRecipesExist,
-                        EndingsAndStepsHaveNamesAndPictures})
+                        EndingsAndStepsHaveNamesAndPictures, ShownSpeakersHavePortraitsAndHeads,
+                        LevelTemplatesCarryTheirClass})
         rule(content, findings);
     for (const Finding& f : findings.All()) ADD_FAILURE() << f.ToString();
 }
@@ -134,6 +150,19 @@ TEST(LevelScriptCheckTest, EachFaultIsFound) {
          "L1A2", "text of this ending or step is missing"},
         {"a step without its text", [](ContentPacks& c) { Erase(c.tables["Language"], "L1H2"); },
          "L1H2", "text of this ending or step is missing"},
+        {"a level class without its template", [](ContentPacks& c) { DropTemplate(c, "L1"); }, "L1",
+         "the level has a class but no template"},
+        {"a level template without its class",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "L1",
+                             [](Json& doc) { doc["components"][0]["type"] = "LevelBase"; });
+         },
+         "(root)", "lacks the component Level1"},
+        {"a template the code copies by name", [](ContentPacks& c) { DropTemplate(c, "ChoiceBG"); },
+         "ChoiceBG", "the code copies this template by name"},
+        {"a portrait the dialogue shows without its template",
+         [](ContentPacks& c) { DropTemplate(c, "Role2"); }, "L0W1013",
+         "Role2, which has no portrait template"},
     };
     Findings loadFindings;
     const ContentPacks built = LoadContent(TESSALY_PACK_DIR, loadFindings);

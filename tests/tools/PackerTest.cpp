@@ -125,6 +125,8 @@ TEST_F(PackerTest, BuildsPacksAndStopsOnAFault) {
           "<rect width=\"8\" height=\"6\" fill=\"#2B2B3A\"/></svg>");
     Write("pictures/pictures.tsv",
           "[Pictures]\nName\tSource\tBorder\tPivot\nDot\t\t1,2,3,4\t0,1\n");
+    // A level's own sheet beside the shared one.
+    Write("pictures/L5.tsv", "[Pictures]\nName\tSource\tBorder\nL5Dot\tDot.svg\t2,2,2,2\n");
     Write("sounds/sounds.tsv", "[Sounds]\nName\tKind\tRecipe\nbeep\teffect\tsynth 0.2 sine 440\n");
     Write("prefabs/Box.json", "{\"name\": \"Box\"}");
     const std::string out = (m_Dir / "out").string(), cache = (m_Dir / "cache").string();
@@ -138,6 +140,9 @@ TEST_F(PackerTest, BuildsPacksAndStopsOnAFault) {
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->border.right, 3);
     EXPECT_EQ(dot->pivot.y, 1);
+    const PackEntry* levelDot = textures->Find("L5Dot");
+    ASSERT_NE(levelDot, nullptr) << "the level's sheet is read too";
+    EXPECT_EQ(levelDot->border.left, 2);
     auto sounds = Pack::Open(out + "/sounds.vorpak", error);
     ASSERT_NE(sounds, nullptr);
     const ClipFacts beep = MeasureWav(sounds->Find("beep")->bytes);

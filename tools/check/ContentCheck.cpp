@@ -35,6 +35,15 @@ const std::vector<std::string> kWidgetPictures = {
     "HexagonBorder", "ExclamationMark", "QuestionMark", "SurpriseMark",      "AngryMask",
     "Achievement0",  "Achievement1",    "Achievement2"};
 
+const std::vector<std::string> kWindowNames = {"Window_Game",  "Window_Setting", "Window_Result",
+                                               "Window_CW",    "Window_Bag",     "Window_Hint",
+                                               "Window_Pause", "Window_Top",     "SystemButton"};
+
+const std::vector<std::string> kWidgetTemplates = {
+    "UIRoot",      "SetPaintingChat", "Phone",           "ChoiceBG",
+    "BottomAside", "CenterAside",     "DormitoryChat",   "NewAchievementHint",
+    "ChatPrefab",  "LeaveNote",       "CollisionEffect", "CutAnimation"};
+
 namespace {
 
 constexpr const char* kPackNames[5] = {"gamedatas", "textures", "prefabs", "sounds", "others"};
@@ -305,9 +314,19 @@ void DialogueTextsExist(const ContentPacks& c, Findings& f) {
 void ExpressionPicturesExist(const ContentPacks& c, Findings& f) {
     for (const Row& row : TableOf(c, "Chat").rows) {
         if (row.size() < 8 || row[3].empty()) continue;
+        // The in-scene faces name a picture with the whole cell: their level's rule.
+        const LevelScript* script = FindLevelScript(LevelOfKey(row[0]));
+        if (script && script->faceCells) continue;
         const size_t comma = row[3].find(',');
         const std::string expression = row[3].substr(0, comma);
         const std::string mark = comma == std::string::npos ? "" : row[3].substr(comma + 1);
+        if (comma == std::string::npos) {
+            f.AddRow("Chat", row[0],
+                     "the expression cell " + row[3] +
+                         " is not <expression>,<mark> (the level's "
+                         "model says its faces take no whole picture names)");
+            continue;
+        }
         auto speaker = SpeakerOf(row[2]);
         if (expression != "0" && speaker) {
             const std::string picture = std::to_string(*speaker) + expression;
@@ -326,6 +345,14 @@ void WidgetPicturesExist(const ContentPacks& c, Findings& f) {
     for (const std::string& name : names)
         if (!c.HasAsset("textures", name, "picture"))
             f.Add("textures.vorpak", name, "the picture is missing");
+}
+
+void FixedTemplatesExist(const ContentPacks& c, Findings& f) {
+    std::vector<std::string> names = kWindowNames;
+    names.insert(names.end(), kWidgetTemplates.begin(), kWidgetTemplates.end());
+    for (const std::string& name : names)
+        if (!c.HasAsset("prefabs", name, "template"))
+            f.Add("prefabs.vorpak", name, "the code copies this template by name; it is missing");
 }
 
 void ItemsHaveTheirPictureAndText(const ContentPacks& c, Findings& f) {
@@ -454,6 +481,7 @@ const std::vector<Rule>& Rules() {
         {"dialogue texts exist", DialogueTextsExist},
         {"expression and mark pictures exist", ExpressionPicturesExist},
         {"widget pictures exist", WidgetPicturesExist},
+        {"fixed templates exist", FixedTemplatesExist},
         {"items have their picture and text", ItemsHaveTheirPictureAndText},
         {"templates name what the packs hold", TemplatesNameWhatPacksHold},
         {"level paths reach whole lines", LevelPathsReachWholeLines},
@@ -462,6 +490,9 @@ const std::vector<Rule>& Rules() {
         {"scene targets call level methods", SceneTargetsCallLevelMethods},
         {"scene items and recipes exist", SceneItemsAndRecipesExist},
         {"endings and steps have names and pictures", EndingsAndStepsHaveNamesAndPictures},
+        {"shown speakers have portraits and heads", ShownSpeakersHavePortraitsAndHeads},
+        {"face pictures exist", FacePicturesExist},
+        {"level templates carry their class", LevelTemplatesCarryTheirClass},
     };
     return rules;
 }

@@ -68,5 +68,8 @@ extern const std::vector<int> kLanguageIds;             // LanguageID values
 extern const char* const kLevelGroups[4][10];           // KeyLevelBelong
 extern const char* const kHiddenLevels[4];              // KeyHideLevel
 extern const std::vector<std::string> kWidgetPictures;  // pictures the widgets name
+extern const std::vector<std::string> kWindowNames;     // WindowName, in value order
+// The templates the code copies by name besides the windows and the levels.
+extern const std::vector<std::string> kWidgetTemplates;
 
 }  // namespace tessaly::tools

@@ -6,77 +6,14 @@
 
 namespace tessaly::tools {
 
+// The models, one file a level under tools/check/levels/; the build lists them.
+#define TESSALY_LEVEL_MODEL(name) LevelScript LevelModel_##name();
+#include "tools/check/LevelModelList.inc"
+#undef TESSALY_LEVEL_MODEL
+
 namespace {
 
 using W = Widget;
-
-const char* WidgetName(Widget w) {
-    switch (w) {
-        case W::Opening:
-            return "the opening";
-        case W::Portrait:
-            return "the portrait dialogue";
-        case W::Centre:
-            return "the centre narration";
-        case W::CentreRelay:
-            return "the centre narration after the level moved it";
-        case W::Bottom:
-            return "the bottom narration";
-        case W::BlackMask:
-            return "the black-mask narration";
-    }
-    return "?";
-}
-
-std::vector<OperationRule> Endings(Widget w) {
-    return {{w, "Success", {}, "Success"},
-            {w, "Failed1", {}, "Failed1"},
-            {w, "Failed2", {}, "Failed2"},
-            {w, "Failed", {}, "Failed"}};
-}
-
-LevelScript Level0Script() {
-    LevelScript s{.level = "L0", .first = W::Opening};
-    auto& ops = s.operations;
-    ops.push_back({W::Opening, "-1", {{W::Portrait}}});
-    for (const char* id : {"ClearRole", "ChangeRole", "Cut", "ChangeBG1", "ChangeBG2"})
-        ops.push_back({W::Portrait, id, {{W::Portrait}}});
-    ops.push_back({W::Portrait, "Judge", {{W::Portrait}, {W::Portrait, 0, 6106}}});
-    ops.push_back({W::Portrait, "ChangeBG3", {{W::Portrait, 0, 1047}}});
-    ops.push_back({W::Portrait, "Aside1", {{W::Centre}}});
-    ops.push_back({W::Portrait, "Aside2", {{W::Bottom}}});
-    for (W w : {W::Portrait, W::Centre})
-        for (OperationRule& r : Endings(w)) ops.push_back(r);
-    ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
-    // The bubble opens over the centre narration; a tap on it carries the narration onto the
-    // black mask from the line after the one then shown.
-    for (W w : {W::Centre, W::CentreRelay}) {
-        ops.push_back({w, "PopBubble", {{W::CentreRelay}, {W::BlackMask, 2}}});
-        ops.push_back({w, "ClosePop", {{W::CentreRelay}}});
-        ops.push_back({w, "Aside1", {{W::Centre}}});
-    }
-    for (OperationRule& r : Endings(W::CentreRelay)) ops.push_back(r);
-    ops.push_back({W::Bottom, "HideAside", {{W::Portrait}}});
-    // The black mask reads only "Failed": the red text, then the failure.
-    ops.push_back({W::BlackMask, "Failed", {}, "Failed"});
-    for (const char* id : {"PopBubble", "ClosePop"})
-        ops.push_back({W::BlackMask, id, {{W::BlackMask}}});
-    s.choices = {{"", W::Portrait, 0}, {"Aside1", W::Centre, 0}, {"Cut", W::Portrait, 1}};
-    s.methods = {"Init", "ChangeBG", "AfterChat", "AfterChoice", "Aside"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
-    return s;
-}
-
-LevelScript Level1Script() {
-    LevelScript s{.level = "L1", .first = W::Portrait};
-    s.methods = {"Init", "SetL4Straw", "SetL4SpoonWithIceCream1", "SetL4SpoonWithIceCream2"};
-    s.sceneEndings = {{"SetL4SpoonWithIceCream2", "Success"},
-                      {"SetL4SpoonWithIceCream1", "Failed1"},
-                      {"SetL4Straw", "Failed2"}};
-    s.endingCount = 3;
-    return s;
-}
 
 std::string LineKey(const std::string& level, long n) {
     return level + "W" + std::to_string(n);
@@ -97,79 +34,169 @@ const Table& TableNamed(const ContentPacks& c, const std::string& name) {
 }
 
 const OperationRule* RuleFor(const LevelScript& s, Widget w, const std::string& id) {
-    for (const OperationRule& r : s.operations)
-        if (r.widget == w && id == r.id) return &r;
-    return nullptr;
-}
-
-const ChoiceRule* ChoiceRuleFor(const LevelScript& s, const std::string& id) {
-    for (const ChoiceRule& r : s.choices)
+    const OperationRule* any = nullptr;
+    for (const OperationRule& r : s.operations) {
+        if (r.widget != w) continue;
         if (id == r.id) return &r;
+        if (std::string_view(r.id) == "*") any = &r;
+    }
+    return any;
+}
+
+const ChoiceRule* ChoiceRuleFor(const LevelScript& s, const std::string& id, Widget panel) {
+    for (const ChoiceRule& r : s.choices)
+        if (id == r.id && (r.panel == W::Any || r.panel == panel)) return &r;
     return nullptr;
 }
 
-// The walk of one level: every (line, widget) a player can reach from line 1000.
+// The panel that shows the choice group of a line in w, or Any when w shows none.
+Widget PanelOf(Widget w) {
+    switch (w) {
+        case W::Portrait:
+        case W::Bottom:  // the bottom narration hands its group to the portrait dialogue
+            return W::Portrait;
+        case W::Phone:
+            return W::Phone;
+        case W::SceneChat:
+        case W::SceneChatAtOnce:
+        case W::MidAside:
+            return W::ChoicePanel;
+        default:
+            return W::Any;
+    }
+}
+
+// A line that has both an operation id and a choice group: which of the two acts.
+enum class Both { Operation, Group, Each };
+Both WhenBoth(Widget w) {
+    if (w == W::SceneChat) return Both::Group;  // the choice listener replaces the operation's
+    if (w == W::Phone) return Both::Each;       // the phone raises afterChat and shows choices
+    return Both::Operation;
+}
+
+// The walk of one level: every (line, widget) a player can reach from the first line.
 struct Walk {
     std::set<std::pair<long, Widget>> seen;
     std::set<std::string> endings;
 };
 
-Walk WalkLevel(const ContentPacks& c, const LevelScript& s, Findings* f) {
-    Walk walk;
-    const Table& chat = TableNamed(c, "Chat");
-    const Table& choice = TableNamed(c, "Choice");
-    std::vector<std::pair<long, Widget>> todo = {{1000, s.first}};
-    auto report = [&](const std::string& key, const std::string& reason) {
-        if (f) f->AddRow("Chat", key, reason);
-    };
-    while (!todo.empty()) {
-        auto [n, w] = todo.back();
-        todo.pop_back();
-        if (!walk.seen.insert({n, w}).second) continue;
-        const std::string key = LineKey(s.level, n);
-        const Row* row = chat.Find(key);
-        if (!row || row->size() != 8) {
-            report(key, std::string("a path reaches this line in ") + WidgetName(w) +
-                            (row ? ", which lacks some of its eight cells" : ", which has no row"));
-            continue;
+class Walker {
+public:
+    Walker(const ContentPacks& c, const LevelScript& s, Findings* f)
+        : m_Chat(TableNamed(c, "Chat")), m_Choice(TableNamed(c, "Choice")), m_Script(s), m_F(f) {}
+
+    Walk Run() {
+        m_Todo.push_back({m_Script.firstLine, m_Script.first});
+        while (!m_Todo.empty()) {
+            auto [n, w] = m_Todo.back();
+            m_Todo.pop_back();
+            if (m_Walk.seen.insert({n, w}).second) Visit(n, w);
         }
+        return std::move(m_Walk);
+    }
+
+private:
+    void Report(const std::string& key, const std::string& reason) {
+        if (m_F) m_F->AddRow("Chat", key, reason);
+    }
+
+    void Push(const Move& m, long from) {
+        if (m.rowsFrom >= 0) {
+            for (int k = 0; k < m.rowCount; ++k) {
+                const std::string row =
+                    std::string(m_Script.level) + "C" + std::to_string(m.rowsFrom + k);
+                const Row* option = m_Choice.Find(row);
+                if (!option || option->size() < 4) {
+                    if (m_F)
+                        m_F->AddRow(
+                            "Choice", row,
+                            "a contact of the phone is bound to this row, which is missing");
+                    continue;
+                }
+                const long target = NumberAfterLetter((*option)[2], 'W');
+                if (target >= 0) m_Todo.push_back({target + m.offset, m.widget});
+            }
+            return;
+        }
+        m_Todo.push_back({m.absolute >= 0 ? m.absolute : from + m.offset, m.widget});
+    }
+
+    void Visit(long n, Widget w) {
+        const std::string key = LineKey(m_Script.level, n);
+        const Row* row = m_Chat.Find(key);
+        if (!row || row->size() != 8) {
+            Report(key, std::string("a path reaches this line in ") + WidgetName(w) +
+                            (row ? ", which lacks some of its eight cells" : ", which has no row"));
+            return;
+        }
+        if (w == W::Timeline) return;
         const std::string& group = (*row)[5];
         const std::string& id = (*row)[7];
-        if (!id.empty()) {
-            const OperationRule* rule = RuleFor(s, w, id);
-            if (!rule) continue;  // reported by the rule on operation ids
-            if (rule->ending) walk.endings.insert(rule->ending);
-            for (const Move& m : rule->moves)
-                todo.push_back({m.absolute >= 0 ? m.absolute : n + m.offset, m.widget});
-            continue;
+        const Both both = WhenBoth(w);
+        const bool runOperation = !id.empty() && (group.empty() || both != Both::Group);
+        const bool showGroup = !group.empty() && (id.empty() || both != Both::Operation);
+        if (runOperation) {
+            if (const OperationRule* rule = RuleFor(m_Script, w, id)) {
+                if (rule->ending) m_Walk.endings.insert(rule->ending);
+                for (const Move& m : rule->moves) Push(m, n);
+            }  // else reported by the rule on operation ids
         }
-        if (w == W::CentreRelay) {
-            report(key,
-                   "stalls the centre narration: the panel hands this tap to the level, "
-                   "which has nothing to do on a line without an operation id");
-            continue;
+        if (showGroup) {
+            ShowGroup(key, group, w);
+        } else if (id.empty()) {
+            if (w == W::CentreRelay) {
+                Report(key,
+                       "stalls the centre narration: the panel hands this tap to the level, "
+                       "which has nothing to do on a line without an operation id");
+                return;
+            }
+            m_Todo.push_back({n + 1, w});
         }
-        if (group.empty()) {
-            todo.push_back({n + 1, w});
-            continue;
-        }
-        if (w != W::Portrait && w != W::Bottom) {
-            report(key,
+    }
+
+    void ShowGroup(const std::string& key, const std::string& group, Widget w) {
+        const Widget panel = PanelOf(w);
+        if (panel == W::Any) {
+            Report(key,
                    std::string("names a choice group, which ") + WidgetName(w) + " does not show");
-            continue;
+            return;
         }
         const long first = NumberAfterLetter(group, 'C');
         for (long k = first; first >= 0; ++k) {
-            const Row* option = choice.Find(std::string(s.level) + "C" + std::to_string(k));
+            const Row* option =
+                m_Choice.Find(std::string(m_Script.level) + "C" + std::to_string(k));
             if (!option) break;
             if (option->size() < 4) continue;
-            const ChoiceRule* rule = ChoiceRuleFor(s, (*option)[3]);
             const long target = NumberAfterLetter((*option)[2], 'W');
-            if (!rule || target < 0) continue;
-            todo.push_back({target + rule->offset, rule->widget});
+            if (target < 0) continue;
+            if (panel == W::Phone && !(*option)[3].empty()) {
+                if (m_F)
+                    m_F->AddRow("Choice", (*option)[0],
+                                "the phone never hands a choice's operation id " + (*option)[3] +
+                                    " to the level");
+            }
+            const ChoiceRule* rule = ChoiceRuleFor(m_Script, (*option)[3], panel);
+            if (!rule) continue;  // reported by the rule on operation ids
+            if (rule->ending) m_Walk.endings.insert(rule->ending);
+            for (const Move& m : rule->moves) Push(m, target);
         }
     }
-    return walk;
+
+    const Table& m_Chat;
+    const Table& m_Choice;
+    const LevelScript& m_Script;
+    Findings* m_F;
+    Walk m_Walk;
+    std::vector<std::pair<long, Widget>> m_Todo;
+};
+
+Walk WalkLevel(const ContentPacks& c, const LevelScript& s, Findings* f) {
+    return Walker(c, s, f).Run();
+}
+
+// Levels without dialogue (first is Any) have no lines to walk.
+bool Walked(const LevelScript& s) {
+    return s.first != W::Any;
 }
 
 // Every component of a template with its object path.
@@ -208,10 +235,216 @@ bool IsSceneTarget(const Json& comp) {
     return comp.is_object() && comp.value("type", "") == "OperationGetSet";
 }
 
+// The rules on one model.
+
+void PathsReachWholeLines(const ContentPacks& c, const LevelScript& s, Findings& f) {
+    if (Walked(s)) WalkLevel(c, s, &f);
+}
+
+void OperationIdsKnown(const ContentPacks& c, const LevelScript& s, Findings& f) {
+    if (!Walked(s)) return;
+    Walk walk = WalkLevel(c, s, nullptr);
+    const Table& chat = TableNamed(c, "Chat");
+    for (const auto& [n, w] : walk.seen) {
+        const Row* row = chat.Find(LineKey(s.level, n));
+        if (!row || row->size() != 8 || (*row)[7].empty() || w == W::Timeline) continue;
+        if (!(*row)[5].empty() && WhenBoth(w) == Both::Group) continue;
+        if (RuleFor(s, w, (*row)[7])) continue;
+        std::string how = "stalls " + std::string(WidgetName(w));
+        if (w == W::SceneChat) how = "is handed to the level by the next tap of " + how.substr(7);
+        f.AddRow(
+            "Chat", (*row)[0],
+            "the operation id " + (*row)[7] + " " + how + ": the level does not handle it there");
+    }
+    for (const Row& row : TableNamed(c, "Choice").rows) {
+        if (row.size() < 4 || row[0].rfind(std::string(s.level) + "C", 0) != 0) continue;
+        bool known = false;
+        for (const ChoiceRule& r : s.choices) known = known || row[3] == r.id;
+        if (!known)
+            f.AddRow("Choice", row[0],
+                     "the operation id " + row[3] + " is not one the level handles");
+    }
+}
+
+void EndingsReachable(const ContentPacks& c, const LevelScript& s, Findings& f) {
+    std::set<std::string> reached;
+    if (Walked(s)) reached = WalkLevel(c, s, nullptr).endings;
+    if (!s.sceneEndings.empty()) {
+        const Json doc = LevelTemplate(c, s.level);
+        std::vector<std::pair<std::string, const Json*>> comps;
+        Components(doc, "", comps);
+        for (const auto& [method, ending] : s.sceneEndings)
+            for (const auto& [path, comp] : comps)
+                if (IsSceneTarget(*comp) && comp->value("m_OperationName", "") == method)
+                    reached.insert(ending);
+    }
+    std::vector<std::string> wanted(s.endings.begin(), s.endings.end());
+    for (const auto& [method, ending] : s.sceneEndings) wanted.push_back(ending);
+    for (const std::string& ending : wanted)
+        if (!reached.contains(ending))
+            f.Add("content/tables/levels/" + std::string(s.level) + ".tsv", ending,
+                  "no path of the level reaches this ending");
+}
+
+void TargetsCallMethods(const ContentPacks& c, const LevelScript& s, Findings& f) {
+    const Json doc = LevelTemplate(c, s.level);
+    if (!doc.is_object()) return;  // reported by LevelTemplatesCarryTheirClass
+    std::vector<std::pair<std::string, const Json*>> comps;
+    Components(doc, "", comps);
+    for (const auto& [path, comp] : comps) {
+        if (!IsSceneTarget(*comp)) continue;
+        const std::string method = comp->value("m_OperationName", "");
+        if (method.empty()) continue;
+        bool known = false;
+        for (const char* m : s.methods) known = known || method == m;
+        for (const auto& [m, ending] : s.sceneEndings) known = known || method == m;
+        if (!known)
+            f.Add("prefabs.vorpak:" + std::string(s.level), path,
+                  "the scene target calls " + method + ", which the level does not register");
+    }
+}
+
+void ItemsAndRecipes(const ContentPacks& c, const LevelScript& s, Findings& f) {
+    const Table& items = TableNamed(c, "Items");
+    const Json doc = LevelTemplate(c, s.level);
+    std::vector<std::pair<std::string, const Json*>> comps;
+    Components(doc, "", comps);
+    const std::string where = "prefabs.vorpak:" + std::string(s.level);
+    for (const auto& [path, comp] : comps) {
+        std::vector<std::string> names;
+        if (IsSceneTarget(*comp)) {
+            for (const char* field : {"m_SelectItemName", "m_GetItemNames", "m_DeleteItemNames"})
+                for (const std::string& n : Texts(*comp, field)) names.push_back(n);
+        }
+        if (comp->contains("m_Combinations") && (*comp)["m_Combinations"].is_array())
+            for (const Json& recipe : (*comp)["m_Combinations"]) {
+                const auto ingredients = Texts(recipe, "m_ItemName");
+                names.insert(names.end(), ingredients.begin(), ingredients.end());
+                for (const std::string& n : Texts(recipe, "m_CombinationItemName"))
+                    names.push_back(n);
+                const size_t marks = recipe.contains("m_Destroy") && recipe["m_Destroy"].is_array()
+                                         ? recipe["m_Destroy"].size()
+                                         : 0;
+                if (marks < ingredients.size())
+                    f.Add(where, path.empty() ? "m_Combinations" : path,
+                          "a recipe marks fewer ingredients than it names");
+            }
+        for (const std::string& n : names)
+            if (!items.Find(n))
+                f.Add(where, path.empty() ? "(root)" : path,
+                      "names the item " + n + ", which data table Items lacks");
+    }
+}
+
+void NamesAndPictures(const ContentPacks& c, const LevelScript& s, Findings& f) {
+    const Table& language = TableNamed(c, "Language");
+    std::vector<std::string> keys;
+    for (int i = 0; i < s.endingCount; ++i)
+        keys.push_back(std::string(s.level) + "A" + std::to_string(i));
+    const Json doc = LevelTemplate(c, s.level);
+    int steps = 0;
+    if (doc.is_object() && doc.contains("components") && doc["components"].is_array())
+        for (const Json& comp : doc["components"])
+            if (comp.is_object() && comp.contains("m_StepMax") && comp["m_StepMax"].is_number())
+                steps = comp["m_StepMax"].get<int>();
+    for (int i = 0; i < steps; ++i) keys.push_back(std::string(s.level) + "H" + std::to_string(i));
+    for (const std::string& key : keys) {
+        if (!language.Find(key))
+            f.AddRow("Language", key, "the text of this ending or step is missing");
+        if (!c.HasAsset("textures", key, "picture"))
+            f.Add("textures.vorpak", key, "the picture of this ending or step is missing");
+    }
+}
+
+// The portrait dialogue copies a template per portrait id it shows; the phone shows the
+// portrait id's "Head" picture beside each bubble.
+void PortraitsAndHeads(const ContentPacks& c, const LevelScript& s, Findings& f) {
+    if (!Walked(s)) return;
+    const Table& chat = TableNamed(c, "Chat");
+    std::set<std::string> reported;
+    for (const auto& [n, w] : WalkLevel(c, s, nullptr).seen) {
+        if (w != W::Portrait && w != W::Phone) continue;
+        const Row* row = chat.Find(LineKey(s.level, n));
+        if (!row || row->size() != 8) continue;
+        const std::string& portrait = (*row)[2];
+        if (portrait.rfind("Role-", 0) == 0) continue;  // a line without a speaker
+        if (w == W::Portrait && !c.HasAsset("prefabs", portrait, "template") &&
+            reported.insert("t" + portrait).second)
+            f.AddRow(
+                "Chat", (*row)[0],
+                "the portrait dialogue shows " + portrait + ", which has no portrait template");
+        if (w == W::Phone && !c.HasAsset("textures", portrait + "Head", "picture") &&
+            reported.insert("h" + portrait).second)
+            f.AddRow(
+                "Chat", (*row)[0],
+                "the phone shows " + portrait + ", whose picture " + portrait + "Head is missing");
+    }
+}
+
+// The faces of the in-scene levels name a picture with the whole expression cell ("0": the
+// plain eyes).
+void FacePictures(const ContentPacks& c, const LevelScript& s, Findings& f) {
+    if (!s.faceCells) return;
+    for (const Row& row : TableNamed(c, "Chat").rows) {
+        if (row.size() < 8 || row[3].empty() || row[3] == "0") continue;
+        if (row[0].rfind(std::string(s.level) + "W", 0) != 0) continue;
+        if (!c.HasAsset("textures", row[3], "picture"))
+            f.AddRow("Chat", row[0], "the face picture " + row[3] + " is missing");
+    }
+}
+
 }  // namespace
 
+const char* WidgetName(Widget w) {
+    switch (w) {
+        case W::Opening:
+            return "the opening";
+        case W::Portrait:
+            return "the portrait dialogue";
+        case W::Centre:
+            return "the centre narration";
+        case W::CentreRelay:
+            return "the centre narration after the level moved it";
+        case W::Bottom:
+            return "the bottom narration";
+        case W::BlackMask:
+            return "the black-mask narration";
+        case W::Phone:
+            return "the phone";
+        case W::SceneChat:
+        case W::SceneChatAtOnce:
+            return "the level's bubble chat";
+        case W::MidAside:
+            return "the level's mid aside";
+        case W::MaskAside:
+            return "the level's mask aside";
+        case W::Overlay:
+            return "the flashback overlay";
+        case W::BlackScreenBubble:
+            return "the black-screen bubble";
+        case W::Timeline:
+            return "a timeline of the level";
+        case W::ChoicePanel:
+            return "the choice panel";
+        case W::Any:
+            return "any widget";
+    }
+    return "?";
+}
+
+std::vector<OperationRule> ChatEndings(Widget w) {
+    return {{w, "Success", {}, "Success"},
+            {w, "Failed1", {}, "Failed1"},
+            {w, "Failed2", {}, "Failed2"},
+            {w, "Failed", {}, "Failed"}};
+}
+
 const std::vector<LevelScript>& LevelScripts() {
-    static const std::vector<LevelScript> scripts = {Level0Script(), Level1Script()};
+#define TESSALY_LEVEL_MODEL(name) LevelModel_##name(),
+    static const std::vector<LevelScript> scripts = {
+#include "tools/check/LevelModelList.inc"
+    };
+#undef TESSALY_LEVEL_MODEL
     return scripts;
 }
 
@@ -221,134 +454,58 @@ const LevelScript* FindLevelScript(const std::string& level) {
     return nullptr;
 }
 
+void CheckLevelScript(const ContentPacks& c, const LevelScript& s, Findings& f) {
+    PathsReachWholeLines(c, s, f);
+    OperationIdsKnown(c, s, f);
+    EndingsReachable(c, s, f);
+    TargetsCallMethods(c, s, f);
+    ItemsAndRecipes(c, s, f);
+    NamesAndPictures(c, s, f);
+    PortraitsAndHeads(c, s, f);
+    FacePictures(c, s, f);
+}
+
 void LevelPathsReachWholeLines(const ContentPacks& c, Findings& f) {
-    for (const LevelScript& s : LevelScripts())
-        if (s.sceneEndings.empty()) WalkLevel(c, s, &f);
+    for (const LevelScript& s : LevelScripts()) PathsReachWholeLines(c, s, f);
 }
-
 void OperationIdsAreTheLevels(const ContentPacks& c, Findings& f) {
-    for (const LevelScript& s : LevelScripts()) {
-        if (!s.sceneEndings.empty()) continue;
-        Walk walk = WalkLevel(c, s, nullptr);
-        const Table& chat = TableNamed(c, "Chat");
-        for (const auto& [n, w] : walk.seen) {
-            const Row* row = chat.Find(LineKey(s.level, n));
-            if (!row || row->size() != 8 || (*row)[7].empty()) continue;
-            if (!RuleFor(s, w, (*row)[7]))
-                f.AddRow("Chat", (*row)[0],
-                         "the operation id " + (*row)[7] + " stalls " + WidgetName(w) +
-                             ": the level does not handle it there");
-        }
-        for (const Row& row : TableNamed(c, "Choice").rows) {
-            if (row.size() < 4 || row[0].rfind(std::string(s.level) + "C", 0) != 0) continue;
-            if (!ChoiceRuleFor(s, row[3]))
-                f.AddRow("Choice", row[0],
-                         "the operation id " + row[3] + " is not one the level handles");
-        }
-    }
+    for (const LevelScript& s : LevelScripts()) OperationIdsKnown(c, s, f);
 }
-
 void EveryEndingIsReachable(const ContentPacks& c, Findings& f) {
-    for (const LevelScript& s : LevelScripts()) {
-        std::set<std::string> reached;
-        if (s.sceneEndings.empty()) {
-            reached = WalkLevel(c, s, nullptr).endings;
-        } else {
-            const Json doc = LevelTemplate(c, s.level);
-            std::vector<std::pair<std::string, const Json*>> comps;
-            Components(doc, "", comps);
-            for (const auto& [method, ending] : s.sceneEndings)
-                for (const auto& [path, comp] : comps)
-                    if (IsSceneTarget(*comp) && comp->value("m_OperationName", "") == method)
-                        reached.insert(ending);
-        }
-        std::vector<std::string> wanted(s.endings.begin(), s.endings.end());
-        for (const auto& [method, ending] : s.sceneEndings) wanted.push_back(ending);
-        for (const std::string& ending : wanted)
-            if (!reached.contains(ending))
-                f.Add("content/tables/levels/" + std::string(s.level) + ".tsv", ending,
-                      "no path of the level reaches this ending");
-    }
+    for (const LevelScript& s : LevelScripts()) EndingsReachable(c, s, f);
+}
+void SceneTargetsCallLevelMethods(const ContentPacks& c, Findings& f) {
+    for (const LevelScript& s : LevelScripts()) TargetsCallMethods(c, s, f);
+}
+void SceneItemsAndRecipesExist(const ContentPacks& c, Findings& f) {
+    for (const LevelScript& s : LevelScripts()) ItemsAndRecipes(c, s, f);
+}
+void EndingsAndStepsHaveNamesAndPictures(const ContentPacks& c, Findings& f) {
+    for (const LevelScript& s : LevelScripts()) NamesAndPictures(c, s, f);
+}
+void ShownSpeakersHavePortraitsAndHeads(const ContentPacks& c, Findings& f) {
+    for (const LevelScript& s : LevelScripts()) PortraitsAndHeads(c, s, f);
+}
+void FacePicturesExist(const ContentPacks& c, Findings& f) {
+    for (const LevelScript& s : LevelScripts()) FacePictures(c, s, f);
 }
 
-void SceneTargetsCallLevelMethods(const ContentPacks& c, Findings& f) {
+void LevelTemplatesCarryTheirClass(const ContentPacks& c, Findings& f) {
     for (const LevelScript& s : LevelScripts()) {
-        const Json doc = LevelTemplate(c, s.level);
+        const std::string level = s.level;
+        const Json doc = LevelTemplate(c, level);
         if (!doc.is_object()) {
-            f.Add("prefabs.vorpak", s.level, "the level template is missing");
+            f.Add("prefabs.vorpak", level, "the level has a class but no template");
             continue;
         }
-        std::vector<std::pair<std::string, const Json*>> comps;
-        Components(doc, "", comps);
-        for (const auto& [path, comp] : comps) {
-            if (!IsSceneTarget(*comp)) continue;
-            const std::string method = comp->value("m_OperationName", "");
-            if (method.empty()) continue;
-            bool known = false;
-            for (const char* m : s.methods) known = known || method == m;
-            if (!known)
-                f.Add("prefabs.vorpak:" + std::string(s.level), path,
-                      "the scene target calls " + method + ", which the level does not register");
-        }
-    }
-}
-
-void SceneItemsAndRecipesExist(const ContentPacks& c, Findings& f) {
-    const Table& items = TableNamed(c, "Items");
-    for (const LevelScript& s : LevelScripts()) {
-        const Json doc = LevelTemplate(c, s.level);
-        std::vector<std::pair<std::string, const Json*>> comps;
-        Components(doc, "", comps);
-        const std::string where = "prefabs.vorpak:" + std::string(s.level);
-        for (const auto& [path, comp] : comps) {
-            std::vector<std::string> names;
-            if (IsSceneTarget(*comp)) {
-                for (const char* field :
-                     {"m_SelectItemName", "m_GetItemNames", "m_DeleteItemNames"})
-                    for (const std::string& n : Texts(*comp, field)) names.push_back(n);
-            }
-            if (comp->contains("m_Combinations") && (*comp)["m_Combinations"].is_array())
-                for (const Json& recipe : (*comp)["m_Combinations"]) {
-                    const auto ingredients = Texts(recipe, "m_ItemName");
-                    names.insert(names.end(), ingredients.begin(), ingredients.end());
-                    for (const std::string& n : Texts(recipe, "m_CombinationItemName"))
-                        names.push_back(n);
-                    const size_t marks =
-                        recipe.contains("m_Destroy") && recipe["m_Destroy"].is_array()
-                            ? recipe["m_Destroy"].size()
-                            : 0;
-                    if (marks < ingredients.size())
-                        f.Add(where, path.empty() ? "m_Combinations" : path,
-                              "a recipe marks fewer ingredients than it names");
-                }
-            for (const std::string& n : names)
-                if (!items.Find(n))
-                    f.Add(where, path.empty() ? "(root)" : path,
-                          "names the item " + n + ", which data table Items lacks");
-        }
-    }
-}
-
-void EndingsAndStepsHaveNamesAndPictures(const ContentPacks& c, Findings& f) {
-    const Table& language = TableNamed(c, "Language");
-    for (const LevelScript& s : LevelScripts()) {
-        std::vector<std::string> keys;
-        for (int i = 0; i < s.endingCount; ++i)
-            keys.push_back(std::string(s.level) + "A" + std::to_string(i));
-        const Json doc = LevelTemplate(c, s.level);
-        int steps = 0;
-        if (doc.is_object() && doc.contains("components") && doc["components"].is_array())
+        const std::string type = "Level" + level.substr(1);
+        bool carries = false;
+        if (doc.contains("components") && doc["components"].is_array())
             for (const Json& comp : doc["components"])
-                if (comp.is_object() && comp.contains("m_StepMax") && comp["m_StepMax"].is_number())
-                    steps = comp["m_StepMax"].get<int>();
-        for (int i = 0; i < steps; ++i)
-            keys.push_back(std::string(s.level) + "H" + std::to_string(i));
-        for (const std::string& key : keys) {
-            if (!language.Find(key))
-                f.AddRow("Language", key, "the text of this ending or step is missing");
-            if (!c.HasAsset("textures", key, "picture"))
-                f.Add("textures.vorpak", key, "the picture of this ending or step is missing");
-        }
+                carries = carries || (comp.is_object() && comp.value("type", "") == type);
+        if (!carries)
+            f.Add("prefabs.vorpak:" + level, "(root)",
+                  "the level template lacks the component " + type);
     }
 }
 

@@ -185,7 +185,9 @@ private:
                              "Operation", "Text"}))
             return;
         static const std::regex speaker("Role-?[0-9]+(_[A-Za-z0-9]+)?");
-        static const std::regex expression("[^,]+,[^,]+");
+        // "<expression>,<mark>" for the portrait dialogue; a whole picture name for the faces
+        // of the in-scene levels (the level's checker model says which it reads).
+        static const std::regex expression("[^,]+(,[^,]+)?");
         for (const SourceRow& r : s.rows) {
             const std::string number = s.Field(r, "Number");
             const std::string key = level + "W" + number;
@@ -198,7 +200,7 @@ private:
             else if (!std::regex_match(who, speaker))
                 why = "Speaker must be Role<n> or Role<n>_<variant>";
             else if (!expr.empty() && !std::regex_match(expr, expression))
-                why = "Expression must be empty or \"<expression>,<mark>\"";
+                why = "Expression must be empty, \"<expression>,<mark>\" or a face picture";
             else if (inner != "0" && inner != "1")
                 why = "Inner must be 0 or 1";
             else if (side != "0" && side != "1")
@@ -366,12 +368,12 @@ void Packer::AddPictures(PackWriter& pack) {
     };
     std::vector<Picture> pictures;
     std::set<std::string> listedSources;
-    const fs::path indexPath = dir / "pictures.tsv";
-    if (fs::exists(indexPath)) {
-        SourceFile index = ReadSource(indexPath.string(), m_Faults);
+    // Every sheet: pictures.tsv for the shared pictures, L<n>.tsv for a level's own.
+    for (const fs::path& sheet : FilesOf(dir, ".tsv")) {
+        SourceFile index = ReadSource(sheet.string(), m_Faults);
         for (const SourceSection& s : index.sections) {
             if (s.name != "Pictures" || !s.Column("Name")) {
-                m_Faults.Add(s.at, "pictures.tsv holds one [Pictures] section with a Name column");
+                m_Faults.Add(s.at, "a picture sheet holds [Pictures] sections with a Name column");
                 continue;
             }
             for (const SourceRow& r : s.rows) {

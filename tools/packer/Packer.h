@@ -2,7 +2,7 @@
 // Compiles content/ into the five packs and the manifest pack:
 //   tables/*.tsv, tables/levels/L<n>.tsv -> gamedatas (GameData_Items, _Chat, _Choice,
 //                                            _Language, _LevelInfo)
-//   pictures/*.svg (+ pictures.tsv)      -> textures (rasterised by rsvg-convert)
+//   pictures/*.svg (+ sheets pictures/*.tsv) -> textures (rasterised by rsvg-convert)
 //   prefabs/*.json                       -> prefabs
 //   sounds/sounds.tsv                    -> sounds (synthesised by sox)
 //   others/*                             -> others
