@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "engine/core/Template.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
 #include "framework/MyUtility.h"
 #include "framework/SoundManager.h"
 #include "framework/WindowManager.h"
-#include "levelengine/LevelBase.h"
 #include "levelengine/Timing.h"
+#include "screens/SystemButton.h"
 #include "screens/Window_Bag.h"
 #include "screens/Window_Top.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 constexpr double kFadeTime = 1.0;
 constexpr double kBubbleTime = 0.2;
+constexpr double kClosingScrollTime = 2.0;
 
 Sequence Fade(Object* owner, Image& mask, FadeSteps steps, bool catchInput) {
     Ref<Image> maskRef = &mask;
@@ -85,14 +87,74 @@ Tween StartLevelTimer(LevelBase& level, Window_Top& top) {
     return Owned(turn, &level);
 }
 
-Window_Bag* StartPuzzle(LevelBase& level, bool keepBag) {
+Window_Bag* OpenPuzzle(LevelBase& level, bool keepBag) {
+    if (SystemButton* button = level.systemButton.Get()) button->OnClose();
     WindowManager* windows = WindowManager::Instance();
     auto* bag = windows->OpenWindow<Window_Bag>(WindowName::Window_Bag);
     if (keepBag) level.m_WindowBag = bag;
     auto* top = windows->OpenWindow<Window_Top>(WindowName::Window_Top);
     level.m_windowTop = top;
-    if (top) StartLevelTimer(level, *top);
+    if (top)
+        if (RectTransform* pointer = top->m_PointerTrans.Get())
+            pointer->SetLocalEulerAngles({0, 0, 0});
     return bag;
+}
+
+Window_Bag* StartPuzzle(LevelBase& level, bool keepBag) {
+    Window_Bag* bag = OpenPuzzle(level, keepBag);
+    if (Window_Top* top = level.m_windowTop.Get()) StartLevelTimer(level, *top);
+    return bag;
+}
+
+Sequence PuzzleStart(LevelBase& level, Image& mask, GameObject* opening, PuzzleStartSteps steps) {
+    Ref<LevelBase> self = &level;
+    Ref<GameObject> openingRef = opening;
+    const bool openOnBlack = steps.openOnBlack;
+    const bool timerOnClear = steps.timerOnClear;
+    FadeSteps fade{.waitBefore = steps.waitBefore, .holdBlack = steps.holdBlack};
+    fade.onBlack = [self, openingRef, openOnBlack, onBlack = std::move(steps.onBlack)] {
+        LevelBase* l = self.Get();
+        if (!l) return;
+        SetShown(openingRef.Get(), false);
+        if (openOnBlack) OpenPuzzle(*l);
+        if (onBlack) onBlack();
+    };
+    fade.onClear = [self, openOnBlack, timerOnClear, onStart = std::move(steps.onStart)] {
+        LevelBase* l = self.Get();
+        if (!l) return;
+        if (!openOnBlack) OpenPuzzle(*l);
+        if (timerOnClear)
+            if (Window_Top* top = l->m_windowTop.Get()) StartLevelTimer(*l, *top);
+        if (onStart) onStart();
+    };
+    return BlackFade(&level, mask, std::move(fade));
+}
+
+GameObject* ClosingAnimation(LevelBase& level, RectTransform& scene, Vector2 at, float toX,
+                             bool closeShell) {
+    if (closeShell) {
+        if (Window_Top* top = level.m_windowTop.Get()) top->OnClose();
+        if (Window_Bag* bag = level.m_WindowBag.Get()) bag->OnClose();
+    }
+    GameObject* cut = Templates::InstantiateNamed("CutAnimation", scene.GetGameObject());
+    if (cut) {
+        cut->Transform().SetLocalScale({1, 1, 1});
+        cut->Transform().SetAnchoredPosition(at);
+    }
+    Owned(TweenMoveX(scene, toX, kClosingScrollTime).SetEase(Ease::Linear), &level);
+    return cut;
+}
+
+bool EndingClaim::Begin(const LevelBase& level, int index) {
+    if (Begun() || level.IsEndingUnderway() || level.IsAchieveUnderway()) return false;
+    m_Owner = index;
+    return true;
+}
+
+bool EndingClaim::Award(LevelBase& level, int index) const {
+    if (index < 0 || m_Owner != index) return false;
+    level.GetAchieve(index);
+    return true;
 }
 
 Sequence OwnedLoop(Object* owner, double interval, std::function<void()> step) {
@@ -101,6 +163,24 @@ Sequence OwnedLoop(Object* owner, double interval, std::function<void()> step) {
     seq.AppendCallback(std::move(step));
     seq.AppendInterval(interval);
     return seq;
+}
+
+RectTransform* ShowSpeakerBubble(LevelBase& level, const std::vector<Ref<RectTransform>>& chatBG,
+                                 BubbleChatState& state, int speaker, double seconds) {
+    const auto index = static_cast<size_t>(speaker);
+    RectTransform* bubble = speaker >= 0 && index < chatBG.size() ? chatBG[index].Get() : nullptr;
+    if (!bubble) return nullptr;
+    if (speaker == state.currentRoleID) {
+        Owned(TweenScale(*bubble, 0.0f, seconds).From(), &level);
+    } else {
+        state.lastChat = state.currentChat;
+        state.currentChat = bubble;
+        state.currentRoleID = speaker;
+        Owned(TweenScale(*bubble, 1.0f, seconds), &level);
+        if (RectTransform* old = state.lastChat.Get(); old && old != bubble)
+            Owned(TweenScale(*old, 0.0f, seconds), &level);
+    }
+    return bubble;
 }
 
 bool BubbleChatStep(LevelBase& level, Image& clickTrigger,
@@ -122,23 +202,11 @@ bool BubbleChatStep(LevelBase& level, Image& clickTrigger,
         return false;
     }
     const auto speaker = static_cast<size_t>(level.roleID);
-    RectTransform* bubble =
-        level.roleID >= 0 && speaker < chatBG.size() ? chatBG[speaker].Get() : nullptr;
     if (level.roleID >= 0 && speaker < chatText.size())
         if (Text* text = chatText[speaker].Get()) text->SetText(level.chatTxt);
-    if (bubble) {
-        if (level.roleID == state.currentRoleID) {
-            Owned(TweenScale(*bubble, 0.0f, kBubbleTime).From(), &level);
-        } else {
-            state.lastChat = state.currentChat;
-            state.currentChat = bubble;
-            Owned(TweenScale(*bubble, 1.0f, kBubbleTime), &level);
-            if (RectTransform* old = state.lastChat.Get(); old && old != bubble)
-                Owned(TweenScale(*old, 0.0f, kBubbleTime), &level);
-        }
-        if (style) style(*bubble);
-    }
-    state.currentRoleID = level.roleID;
+    RectTransform* bubble = ShowSpeakerBubble(level, chatBG, state, level.roleID, kBubbleTime);
+    if (bubble && style) style(*bubble);
+    if (!bubble) state.currentRoleID = level.roleID;
     rearm();
     return true;
 }

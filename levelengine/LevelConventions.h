@@ -1,22 +1,30 @@
 #pragma once
 // The idioms every level script shares: the shared operation ids, the endings of chat levels,
-// the black and the plain fade, the level timer and the start of a puzzle, endless loops bound
-// to the level, and the in-scene bubble chat step. Everything timed here is owned by the level
-// (or the object passed as owner) and dies with it without completing.
+// the narration panels opened with their handler subscribed once, the black and the plain
+// fade, the level timer, the start and the close of a puzzle, the claim of a puzzle ending,
+// and endless loops bound to the level. Everything timed here is owned by the level (or the
+// object passed as owner) and dies with it without completing.
+//
+// Beside this file: PortraitIdioms.h (portraits, scene changes, the choice cut), PhoneIdioms.h
+// (the phone on its chat screen), SceneChat.h (the level's own tap area, bubbles, mid aside,
+// flashback overlay, the stand-alone choice panel), LevelLoops.h (hearts, launch queues,
+// random lanes), ChoiceRows.h (choice rows edited in memory), NoticeBanner.h.
 
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/RectTransform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "levelengine/Asides.h"
+#include "levelengine/LevelBase.h"
 
 namespace tessaly {
 
-class LevelBase;
 class Window_Bag;
 class Window_Top;
 
@@ -41,6 +49,44 @@ inline constexpr std::string_view kClearRole = "ClearRole";
 // ending while the first is on its way, so a handler subscribed twice cannot run two endings.
 bool RunChatEnding(LevelBase& level, std::string_view id, float failedDelay = 0);
 
+// Subscribes the handler to the event exactly once, however often it is called: the copies
+// added before are taken away first. A level that opens a panel again and again keeps one
+// subscription, so each line of that panel reaches the level once.
+template <class C, class... A>
+void SubscribeOnce(Event<A...>& event, C* target, void (C::*handler)(A...)) {
+    for (size_t before = event.Count() + 1; event.Count() < before;) {
+        before = event.Count();
+        event.Remove(target, handler);
+    }
+    event.Add(target, handler);
+}
+
+// "Aside1": the chat number moves on to the narration's first line (advance false: it stands
+// on it already, a choice's goto line), the centre narration is made once and opens (clear:
+// the portrait dialogue records its line and clears its record and portraits), and handler,
+// when given, is subscribed to its afterChat once for the level's life.
+template <class L>
+CenterAside* OpenCenterAside(L& level, Ref<CenterAside>& aside, bool clear,
+                             void (L::*handler)() = nullptr, bool advance = true) {
+    if (advance) ++LevelBase::chatNumber;
+    CenterAside* panel = level.LoadAside(aside, "CenterAside");
+    if (!panel) return nullptr;
+    if (handler) SubscribeOnce(panel->afterChat, &level, handler);
+    panel->InitAside(clear);
+    return panel;
+}
+// "Aside2": as OpenCenterAside for the bottom narration.
+template <class L>
+BottomAside* OpenBottomAside(L& level, Ref<BottomAside>& aside, void (L::*handler)() = nullptr,
+                             bool advance = true) {
+    if (advance) ++LevelBase::chatNumber;
+    BottomAside* panel = level.LoadAside(aside, "BottomAside");
+    if (!panel) return nullptr;
+    if (handler) SubscribeOnce(panel->afterChat, &level, handler);
+    panel->InitAside();
+    return panel;
+}
+
 // The steps of a fade, each optional.
 struct FadeSteps {
     double waitBefore = 0;                    // before the mask starts to darken
@@ -59,9 +105,52 @@ Sequence PlainFade(Object* owner, Image& mask, FadeSteps steps);
 // z over the level's m_Time seconds, Linear; when the turn completes the level's TimeFinish
 // runs. The turn is killed by Success and Failed and dies with the level.
 Tween StartLevelTimer(LevelBase& level, Window_Top& top);
-// The start of a puzzle level: opens the top bar into m_windowTop and starts the timer; with
-// keepBag the bag is opened into m_WindowBag, otherwise it is only opened. Gives the bag.
+// The shell of a puzzle: the floating button closed when the level opened it, the bag opened
+// (kept in m_WindowBag with keepBag; Level1 only opens it), the top bar opened into
+// m_windowTop with its clock pointer set upright. The timer is not started. Gives the bag.
+Window_Bag* OpenPuzzle(LevelBase& level, bool keepBag = true);
+// OpenPuzzle, then the timer at once (Level1, Level30).
 Window_Bag* StartPuzzle(LevelBase& level, bool keepBag = true);
+
+// The start of a puzzle after its opening, one black fade (the mask catches input throughout).
+struct PuzzleStartSteps {
+    double waitBefore = 0;     // before the mask darkens
+    double holdBlack = 0;      // black kept after the opening is hidden
+    bool openOnBlack = true;   // OpenPuzzle while black; false: once clear
+    bool timerOnClear = true;  // the timer once clear; false: the level starts it later
+    std::function<void()> onBlack = nullptr;  // after the opening is hidden
+    std::function<void()> onStart = nullptr;  // once clear, after the timer
+};
+// The opening (when given) is hidden at black. Levels 13, 17, 26, 33, 36 differ only in these
+// steps; the others build theirs from OpenPuzzle and StartLevelTimer.
+Sequence PuzzleStart(LevelBase& level, Image& mask, GameObject* opening, PuzzleStartSteps steps);
+
+// The closing of a puzzle scene: the top bar and the bag closed (closeShell), a copy of
+// "CutAnimation" under scene at scale 1 and anchored `at`, and the scene moving to anchored x
+// toX in 2 s, Linear (Levels 4, 13, 17, 30). Gives the copy; null when the template is missing.
+GameObject* ClosingAnimation(LevelBase& level, RectTransform& scene, Vector2 at, float toX,
+                             bool closeShell = true);
+
+// The ending of a puzzle level that owns the level. Several of its timelines can be on their
+// way at once (a fall that ends after the timer won, a runner that arrives after the success):
+// the first ending to begin owns the level; a later one is refused, with the achievement that
+// it would award partway through its animation.
+class EndingClaim {
+public:
+    static constexpr int kNoAchievement = -1;
+
+    // Whether ending index (kNoAchievement for a failure without one) may begin now: no ending
+    // claimed the level yet and no result is on its way. A true answer claims it.
+    bool Begin(const LevelBase& level, int index);
+    // GetAchieve with ending index and no follow-up, only while that ending owns the level.
+    bool Award(LevelBase& level, int index) const;
+    bool Begun() const { return m_Owner != kUnclaimed; }
+    int Owner() const { return m_Owner; }
+
+private:
+    static constexpr int kUnclaimed = -2;
+    int m_Owner = kUnclaimed;
+};
 
 // An endless loop of step then a wait of interval, owned by owner: it stops for good when the
 // owner is destroyed, so nothing it touches outlives the level.
@@ -74,11 +163,18 @@ struct BubbleChatState {
     int currentRoleID = -1;
 };
 
-// One tap of an in-scene bubble chat: the click sound and a vibration, the tap area stops
-// catching input, chat number + 1 and RefreshChatInfo, the speaker's bubble shows chatTxt
-// (same speaker: pops from scale 0 in 0.2 s; another: grows to 1 while the old one shrinks to
-// 0, both in 0.2 s), style(bubble) when given, and the tap area catches input 0.2 s later.
-// Returns false, with the tap area re-armed, when the line is missing.
+// The bubble rule of a one-layer in-scene chat for the line the level has read: the speaker of
+// the bubble shown pops it again from scale 0; another speaker's bubble becomes the current
+// one and grows to 1 while the old one shrinks to 0, in `seconds`. Gives the bubble (null for
+// a speaker without one, which changes nothing).
+RectTransform* ShowSpeakerBubble(LevelBase& level, const std::vector<Ref<RectTransform>>& chatBG,
+                                 BubbleChatState& state, int speaker, double seconds = 0.2);
+
+// One tap of a plain in-scene bubble chat, the tap area armed again 0.2 s later whatever the
+// line holds (SceneChat, in SceneChat.h, adds the protocols of lines with operation ids and
+// choice groups): the click sound and a vibration, the tap area stops catching input, chat
+// number + 1 and RefreshChatInfo, the speaker's bubble shows chatTxt by ShowSpeakerBubble,
+// style(bubble) when given. Returns false, with the tap area re-armed, when the line is missing.
 bool BubbleChatStep(LevelBase& level, Image& clickTrigger,
                     const std::vector<Ref<RectTransform>>& chatBG,
                     const std::vector<Ref<Text>>& chatText, BubbleChatState& state,

@@ -92,15 +92,6 @@ void Level0::ChangeBG() {
     PlainFade(this, *mask, {.onBlack = hideOpening, .holdBlack = 1.0, .onClear = startDialogue});
 }
 
-void Level0::OpenCenterAside() {
-    if (CenterAside* aside = LoadAside(centerAside, "CenterAside")) {
-        aside->InitAside(true);
-        // Added on every opening: a second opening makes each later id run twice, which the
-        // ids tolerate (an ending runs once, whatever calls it).
-        aside->afterChat.Add(this, &Level0::AfterChat);
-    }
-}
-
 void Level0::AfterChat() {
     SetPaintingChat* chat = setPainting.Get();
     if (chat) {
@@ -111,11 +102,11 @@ void Level0::AfterChat() {
     const std::string& id = chatOperationID;
     if (RunChatEnding(*this, id)) return;
     if (id == "Aside1") {
-        ++chatNumber;
-        OpenCenterAside();
+        // The handler is subscribed once however often the narration opens, so each of its
+        // operation lines runs once.
+        OpenCenterAside(*this, centerAside, true, &Level0::AfterChat);
     } else if (id == "Aside2") {
-        ++chatNumber;
-        if (BottomAside* aside = LoadAside(bottomAside, "BottomAside")) aside->InitAside();
+        OpenBottomAside(*this, bottomAside);
     } else if (id == "ClearRole") {
         Ref<SetPaintingChat> chatRef = chat;
         DelayCall(this, 1.0, [chatRef] {
@@ -178,7 +169,7 @@ void Level0::AfterChoice(std::string choiceOperationID) {
         // The narration opens on the choice's goto line: the chat number stays.
         if (SetPaintingChat* chat = setPainting.Get())
             if (Image* tap = chat->clickTrigger.Get()) tap->SetRaycastTarget(false);
-        OpenCenterAside();
+        OpenCenterAside(*this, centerAside, true, &Level0::AfterChat, false);
     }
 }
 

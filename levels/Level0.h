@@ -49,7 +49,6 @@ public:
 private:
     // "PopBubble" and "ClosePop": the bubble opens or closes, the centre narration moves on.
     void Bubble(bool open);
-    void OpenCenterAside();
 };
 
 }  // namespace tessaly

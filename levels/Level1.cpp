@@ -6,6 +6,7 @@
 #include "framework/SoundManager.h"
 #include "framework/WindowManager.h"
 #include "levelengine/LevelConventions.h"
+#include "levelengine/LevelLoops.h"
 #include "levelengine/Timing.h"
 #include "screens/Window_Bag.h"
 
@@ -216,14 +217,7 @@ void Level1::SetL4SpoonWithIceCream1() {
 
 void Level1::SetL4SpoonWithIceCream2() {
     if (!BeginEnding()) return;
-    for (size_t i = 0; i < love.size(); ++i) {
-        HeartQueue* queue = i < 5    ? &loveQue1
-                            : i < 10 ? &loveQue2
-                            : i < 15 ? &loveQue3
-                            : i < 20 ? &loveQue4
-                                     : &loveQue5;
-        queue->push_back(love[i]);
-    }
+    FillHeartQueues(love, {&loveQue1, &loveQue2, &loveQue3, &loveQue4, &loveQue5});
     GetAchieve(0);
     Success(1, 1, 8);
     Show(role0, false);
@@ -263,30 +257,7 @@ void Level1::SetL4SpoonWithIceCream2() {
 }
 
 void Level1::Love(HeartQueue& loveQue, float time, float interval) {
-    // The queue is a member of this level, and the loop is owned by it: both go together.
-    HeartQueue* queue = &loveQue;
-    OwnedLoop(this, interval, [this, queue, time] {
-        // Hearts destroyed with their scene are dropped, never touched.
-        while (!queue->empty() && !queue->front().Get()) queue->pop_front();
-        if (queue->empty()) return;
-        Ref<Image> heartRef = queue->front();
-        queue->pop_front();
-        Image* heart = heartRef.Get();
-        RectTransform& rect = heart->Transform();
-        SetShown(heart->GetGameObject(), true);
-        Owned(TweenScale(rect, 1.5f, time), this);
-        Owned(TweenFade(*heart, 0, time), this);
-        Owned(TweenMoveY(rect, 150, time, TweenSpace::Local), this).OnComplete([heartRef, queue] {
-            Image* h = heartRef.Get();
-            if (!h) return;
-            Tweens::Kill(h->GetGameObject());
-            h->GetGameObject()->SetActive(false);
-            h->Transform().SetLocalPosition({0, -50, 0});
-            h->Transform().SetLocalScale({1, 1, 1});
-            h->SetColor({1, 1, 1, 1});
-            queue->push_back(heartRef);
-        });
-    });
+    LoveLoop(this, loveQue, time, interval);
 }
 
 }  // namespace tessaly

@@ -3,12 +3,12 @@
 // scene go into the bag; the scene's targets call the three endings by name: the straw (ending
 // 2), the spoon with ice cream on Pip (ending 1) or on Dot (ending 0, with endless hearts).
 
-#include <deque>
 #include <vector>
 
 #include "engine/anim/FrameAnimator.h"
 #include "engine/ui/Image.h"
 #include "levelengine/LevelBase.h"
+#include "levelengine/LevelLoops.h"
 
 namespace tessaly {
 
@@ -17,8 +17,6 @@ class Level1 : public LevelBase {
 
 public:
     static void Describe(TypeBuilder<Level1>& t);
-
-    using HeartQueue = std::deque<Ref<Image>>;
 
     Ref<Image> blackMask;
     Ref<GameObject> role0;
@@ -62,8 +60,8 @@ public:
     void SetL4SpoonWithIceCream1();
     void SetL4SpoonWithIceCream2();
 
-    // One endless heart loop over a queue: every interval the next heart rises, grows and
-    // fades over time, then goes back to the end of the queue. Dies with the level.
+    // One endless heart loop over a queue (LoveLoop): every interval the next heart rises,
+    // grows and fades over time, then goes back to the end of the queue. Dies with the level.
     void Love(HeartQueue& loveQue, float time, float interval);
 
 private:

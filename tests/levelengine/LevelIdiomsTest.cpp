@@ -1,0 +1,273 @@
+// The shared level idioms where they can fail: panels subscribed once however often they open,
+// absent portraits skipped, loops and banners dying with their level, an unknown operation id
+// giving the tap back, a late ending refused, and choice rows edited for the choice hint.
+
+#include <gtest/gtest.h>
+
+#include "engine/tween/TransformTweens.h"
+#include "engine/ui/Button.h"
+#include "levelengine/ChoiceRows.h"
+#include "levelengine/LevelConventions.h"
+#include "levelengine/LevelLoops.h"
+#include "levelengine/NoticeBanner.h"
+#include "levelengine/PortraitIdioms.h"
+#include "levelengine/SceneChat.h"
+#include "levelengine/SetPaintingChat.h"
+#include "tests/levelengine/LevelEngineFixture.h"
+
+namespace tessaly::testing {
+namespace {
+
+class LevelIdiomsTest : public LevelEngineTest {
+protected:
+    LevelIdiomsTest() { level = OpenLevel("L50", 50); }
+
+    SetPaintingChat* StartChat(int first) {
+        SetPaintingChat* chat = level->LoadPrefab(setPainting, "SetPaintingChat");
+        LevelBase::chatNumber = first;
+        chat->Init();
+        Wait(0.2);
+        return chat;
+    }
+    // An object with an image that catches input and a button, under parent.
+    GameObject* TapArea(GameObject* parent, const std::string& name) {
+        GameObject* go = GameObject::Create(name, parent);
+        go->Transform().SetSize({750, 1334});
+        go->AddComponent<Image>()->SetRaycastTarget(false);
+        go->AddComponent<Button>();
+        return go;
+    }
+
+    FixtureLevel* level = nullptr;
+    Ref<SetPaintingChat> setPainting;
+};
+
+TEST_F(LevelIdiomsTest, ANarrationOpenedTwiceHandsEachOperationLineToTheLevelOnce) {
+    Ref<CenterAside> centre;
+    LevelBase::chatNumber = 1899;
+    CenterAside* panel = OpenCenterAside(*level, centre, false, &FixtureLevel::AfterChat);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(LevelBase::chatNumber, 1900);
+    Wait(3.05);
+    Tap(panel->centerAside->GetGameObject());  // to 1901, whose id "Ping" is no ending
+    Wait(1.6);
+    // Opened again on the line it stands on, as a choice's "Aside1" does.
+    EXPECT_EQ(OpenCenterAside(*level, centre, false, &FixtureLevel::AfterChat, false), panel);
+    EXPECT_EQ(LevelBase::chatNumber, 1901);
+    Wait(3.05);
+    Tap(panel->centerAside->GetGameObject());
+    EXPECT_EQ(level->afterChatCalls, 1);
+    EXPECT_EQ(panel->afterChat.Count(), 1u);
+}
+
+TEST_F(LevelIdiomsTest, AbsentPortraitsAreSkippedAndTheDialogueGoesOn) {
+    SetPaintingChat* chat = StartChat(1000);  // Role0 on the left
+    Image* pip = FindPortrait(chat, PortraitSide::kLeft, "Role0(Clone)");
+    ASSERT_NE(pip, nullptr);
+    EXPECT_EQ(pip, PortraitImage(chat, PortraitSide::kLeft, 0));
+    EXPECT_EQ(FindPortrait(chat, PortraitSide::kRight, "Role0(Clone)"), nullptr);
+    EXPECT_EQ(FindPortrait(nullptr, 0, "Role0(Clone)"), nullptr);
+    EXPECT_EQ(PortraitImage(chat, PortraitSide::kRight, 12), nullptr);
+
+    int goneOn = 0;
+    PortraitLeave(*level, FindPortrait(chat, 1, "Role12(Clone)"), {.then = [&] { ++goneOn; }});
+    KeelOver(*level, PortraitImage(chat, 1, 12), {.then = [&] { ++goneOn; }});
+    EXPECT_FALSE(DestroyPortrait(chat, PortraitSide::kRight, "Role12(Clone)"));
+    EXPECT_FALSE(DestroyPortrait(chat, PortraitSide::kRight, 12));
+    Frames(2);
+    EXPECT_EQ(goneOn, 2) << "the dialogue never waits on a portrait that is not there";
+
+    // The present one leaves: out to x 0, hidden, then the dialogue goes on.
+    PortraitLeave(*level, pip, {.then = [&] { ++goneOn; }});
+    Wait(0.45);
+    EXPECT_TRUE(pip->GetGameObject()->ActiveSelf());
+    Wait(0.1);
+    EXPECT_FALSE(pip->GetGameObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(pip->Transform().AnchoredPosition().x, 0);
+    EXPECT_EQ(goneOn, 3);
+    EXPECT_TRUE(DestroyPortrait(chat, PortraitSide::kLeft, 0));
+    Frames(1);
+    EXPECT_EQ(PortraitImage(chat, PortraitSide::kLeft, 0), nullptr);
+}
+
+TEST_F(LevelIdiomsTest, AKeelOverShakesThenStaysTurned) {
+    SetPaintingChat* chat = StartChat(1000);
+    Image* pip = PortraitImage(chat, 0, 0);
+    ASSERT_NE(pip, nullptr);
+    bool done = false;
+    KeelOver(*level, pip, {.angle = -60, .addTurn = true, .then = [&] { done = true; }});
+    Wait(1.05);
+    EXPECT_FALSE(done);
+    Wait(1.0);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(WrapDegrees360(pip->Transform().LocalEulerAngles().z), 300, 0.5);
+}
+
+TEST_F(LevelIdiomsTest, LoopsAndBannersStopWithTheirLevel) {
+    // Hearts and mask live outside the level, so what the loops would do stays visible.
+    GameObject* outside = GameObject::Create("Outside");
+    HeartQueue hearts;
+    for (int i = 0; i < 3; ++i) {
+        auto* heart =
+            GameObject::Create("Heart" + std::to_string(i), outside)->AddComponent<Image>();
+        heart->GetGameObject()->SetActive(false);
+        hearts.push_back(heart);
+    }
+    LoveLoop(level, hearts, 1.0f, 0.5f);
+    auto* mask = GameObject::Create("Mask", outside)->AddComponent<Image>();
+    mask->SetRaycastTarget(false);
+    GameObject* strip = GameObject::Create("Notice", outside);
+    strip->Transform().SetAnchoredPosition({750, 550});
+    NoticeBanner banner(*level);
+    banner.notice = &strip->Transform();
+    banner.blackMask = mask;
+    banner.Show("L50A0");
+    Wait(0.75);
+    EXPECT_EQ(hearts.size(), 1u) << "two hearts in flight";
+    EXPECT_TRUE(mask->RaycastTarget());
+    const float stripX = strip->Transform().AnchoredPosition().x;
+
+    GameObject::Destroy(level->GetGameObject());
+    Frames(1);  // the level goes at the end of the frame
+    const float stripAtClose = strip->Transform().AnchoredPosition().x;
+    Wait(4);
+    EXPECT_EQ(hearts.size(), 1u) << "no heart comes back and none leaves";
+    EXPECT_TRUE(mask->RaycastTarget()) << "the banner's end never ran";
+    EXPECT_LT(stripAtClose, stripX + 1) << "it was drifting";
+    EXPECT_FLOAT_EQ(strip->Transform().AnchoredPosition().x, stripAtClose);
+}
+
+TEST_F(LevelIdiomsTest, AQueueLoopSkipsAnEmptyQueueAndGoneObjects) {
+    HeartQueue hearts;
+    GameObject* heart = GameObject::Create("Heart");
+    hearts.push_back(heart->AddComponent<Image>());
+    GameObject::Destroy(heart);
+    Frames(1);
+    int launched = 0;
+    QueueLaunchLoop<Image>(level, hearts, 0.2, [&](Image&, std::function<void()>) { ++launched; });
+    Wait(1);
+    EXPECT_EQ(launched, 0);
+    EXPECT_TRUE(hearts.empty());
+}
+
+TEST_F(LevelIdiomsTest, AnUnknownOperationRunAtOnceGivesTheTapBack) {
+    GameObject* scene = level->GetGameObject();
+    SceneChat chat(*level);
+    GameObject* area = TapArea(scene, "ClickTrigger");
+    chat.clickTrigger = area->GetComponent<Image>();
+    for (int i = 0; i < 2; ++i) {
+        GameObject* bubble = GameObject::Create("Bubble" + std::to_string(i), scene);
+        bubble->Transform().SetLocalScale({0, 0, 0});
+        chat.chatBG[0].push_back(&bubble->Transform());
+        auto* text = bubble->AddComponent<Text>();
+        text->SetRaycastTarget(false);
+        chat.chatText[0].push_back(text);
+    }
+    chat.operationTap = OperationTap::AtOnce;
+    int known = 0;
+    chat.onStep = [&] { chat.Step(); };
+    chat.onOperation = [&] {
+        level->RefreshChatInfo();
+        if (level->chatOperationID == "Known")
+            ++known;
+        else
+            chat.UnknownOperation(level->chatOperationID);
+    };
+    chat.GiveTapBack();
+    LevelBase::chatNumber = 1909;
+    ASSERT_TRUE(chat.Step());  // 1910, plain
+    Wait(0.25);
+    ASSERT_TRUE(chat.clickTrigger->RaycastTarget());
+    Tap(area);  // 1911 carries "Dance", which the level does not know
+    EXPECT_EQ(LevelBase::chatNumber, 1911);
+    EXPECT_FALSE(chat.clickTrigger->RaycastTarget());
+    Wait(0.25);
+    ASSERT_TRUE(chat.clickTrigger->RaycastTarget()) << "the player is not left without a tap";
+    Tap(area);
+    EXPECT_EQ(LevelBase::chatNumber, 1912);
+    EXPECT_EQ(chat.chatText[0][0]->GetText(), level->chatTxt);
+    EXPECT_EQ(known, 0);
+}
+
+TEST_F(LevelIdiomsTest, AnOperationOnTheNextTapRunsOnceThenTheTapComesBack) {
+    GameObject* scene = level->GetGameObject();
+    SceneChat chat(*level);
+    GameObject* area = TapArea(scene, "ClickTrigger");
+    chat.clickTrigger = area->GetComponent<Image>();
+    int operations = 0;
+    chat.onStep = [&] { chat.Step(); };
+    chat.onOperation = [&] {
+        chat.AfterChatHead();
+        level->RefreshChatInfo();
+        ++operations;
+        chat.Arm(0);
+    };
+    chat.GiveTapBack();
+    LevelBase::chatNumber = 1910;
+    ASSERT_TRUE(chat.Step());  // 1911 carries an id: the next tap is the level's
+    EXPECT_FALSE(chat.isClickTrigger);
+    Wait(0.25);
+    Tap(area);
+    EXPECT_EQ(operations, 1);
+    EXPECT_EQ(LevelBase::chatNumber, 1911) << "the operation's tap shows no line";
+    Tap(area);
+    EXPECT_EQ(operations, 1);
+    EXPECT_EQ(LevelBase::chatNumber, 1912);
+}
+
+TEST_F(LevelIdiomsTest, ALateEndingIsRefusedWithItsAward) {
+    EndingClaim claim;
+    ASSERT_TRUE(claim.Begin(*level, 0));
+    level->Success(1, 1, 3);
+    EXPECT_TRUE(claim.Award(*level, 0));
+    EXPECT_EQ(Saved(AppConst::GameInfoFile, "L50A0"), "True");
+    // A fall that was on its way when the level was won.
+    EXPECT_FALSE(claim.Begin(*level, 1));
+    EXPECT_FALSE(claim.Award(*level, 1));
+    EXPECT_EQ(Saved(AppConst::GameInfoFile, "L50A1"), "");
+    EXPECT_EQ(claim.Owner(), 0);
+
+    // The timer ran out first: no ending may begin after it.
+    FixtureLevel* other = OpenLevel("L51", 51);
+    EndingClaim late;
+    other->TimeFinish();
+    EXPECT_FALSE(late.Begin(*other, 2));
+    EXPECT_FALSE(late.Begun());
+}
+
+TEST_F(LevelIdiomsTest, EditedChoiceRowsReachTheChoiceHintAndThePanel) {
+    ASSERT_EQ(ChoiceRows::HintMark("L50C10"), "1");
+    EXPECT_TRUE(ChoiceRows::SetHintMark("L50C10", "0"));
+    EXPECT_FALSE(ChoiceRows::SetHintMark("L50C19", "0")) << "no row is made";
+    EXPECT_TRUE(ChoiceRows::Remove("L50C12"));
+    Ref<ChoiceBG> panel;
+    LevelBase::chatChoiceID = "L50C10";
+    ChoiceBG* shown =
+        ShowChoicePanel<FixtureLevel>(*level, panel, &FixtureLevel::AfterChoice, nullptr, nullptr);
+    ASSERT_NE(shown, nullptr);
+    Frames(1);
+    ASSERT_EQ(shown->activebtns.size(), 2u) << "the removed row is not offered";
+    auto* first = shown->activebtns[0]->GetComponent<Image>();
+    ASSERT_NE(systemButton->currentChoices.Find(first), nullptr);
+    EXPECT_EQ(*systemButton->currentChoices.Find(first), "0") << "the hint sees the new mark";
+
+    // Added back, the row joins its group again; added twice, it is there once.
+    EXPECT_TRUE(ChoiceRows::AddIfAbsent("L50C12", "0", "L50W1030", "Failed1"));
+    EXPECT_FALSE(ChoiceRows::AddIfAbsent("L50C12", "1", "L50W1031", ""));
+    EXPECT_EQ(ChoiceRows::HintMark("L50C12"), "0");
+    Wait(1.2);
+    Tap(shown->activebtns[1].Get());  // "Success": the message, then the event once
+    Wait(1.2);
+    EXPECT_EQ(
+        ShowChoicePanel<FixtureLevel>(*level, panel, &FixtureLevel::AfterChoice, nullptr, nullptr),
+        shown);
+    Frames(1);
+    EXPECT_EQ(shown->activebtns.size(), 3u);
+    Wait(1.2);
+    Tap(shown->activebtns[1].Get());
+    EXPECT_EQ(level->afterChoiceCalls, (std::vector<std::string>{"Success", "", "Success", ""}))
+        << "the panel's event reaches the level once however often it is shown";
+}
+
+}  // namespace
+}  // namespace tessaly::testing
