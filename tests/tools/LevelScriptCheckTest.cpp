@@ -27,7 +27,7 @@ void Erase(Table& t, const std::string& key) {
     Reindex(t);
 }
 
-// The prefabs pack with one template changed.
+// The prefabs pack with one template changed; a change that makes the document null drops it.
 void ReplaceTemplate(ContentPacks& c, const std::string& name,
                      const std::function<void(Json&)>& change) {
     PackWriter w("prefabs");
@@ -35,7 +35,7 @@ void ReplaceTemplate(ContentPacks& c, const std::string& name,
         if (entry.kind != "template") continue;
         Json doc = Json::parse(entry.bytes.begin(), entry.bytes.end());
         if (asset == name) change(doc);
-        w.AddText(asset, "template", doc.dump());
+        if (!doc.is_null()) w.AddText(asset, "template", doc.dump());
     }
     const fs::path path = fs::temp_directory_path() /
                           ("tessaly-levelcheck-" + std::to_string(::getpid()) + ".vorpak");
@@ -48,17 +48,7 @@ void ReplaceTemplate(ContentPacks& c, const std::string& name,
 
 // The prefabs pack without one template.
 void DropTemplate(ContentPacks& c, const std::string& name) {
-    PackWriter w("prefabs");
-    for (const auto& [asset, entry] : c.packs.at("prefabs")->Entries())
-        if (entry.kind == "template" && asset != name)
-            w.AddText(asset, "template", std::string(entry.bytes.begin(), entry.bytes.end()));
-    const fs::path path = fs::temp_directory_path() /
-                          ("tessaly-levelcheck-drop-" + std::to_string(::getpid()) + ".vorpak");
-    std::string error;
-    ASSERT_TRUE(w.Write(path.string(), error)) << error;
-    c.packs["prefabs"] = Pack::Open(path.string(), error);
-    fs::remove(path);
-    ASSERT_NE(c.packs["prefabs"], nullptr) << error;
+    ReplaceTemplate(c, name, [](Json& doc) { doc = nullptr; });
 }
 
 // The scene target of the object at path, a child chain from the template root.
