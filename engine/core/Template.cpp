@@ -14,12 +14,17 @@ Templates::Provider& TheProvider() {
 }
 
 constexpr int kMaxNesting = 16;
+// Children deeper than this, or more objects than that in one copy, are not a template of ours:
+// refused with an error rather than overflowing the stack or filling the memory.
+constexpr int kMaxDepth = 64;
+constexpr int kMaxObjects = 50000;
 
 }  // namespace
 
 class TemplateLoader {
 public:
-    TemplateLoader(World& world, std::string name) : m_World(world), m_TemplateName(std::move(name)) {}
+    TemplateLoader(World& world, std::string name)
+        : m_World(world), m_TemplateName(std::move(name)) {}
 
     GameObject* Load(const Json& doc, GameObject* parent) {
         if (!doc.is_object()) {
@@ -27,7 +32,7 @@ public:
             return nullptr;
         }
         m_World.SuspendActivation();
-        GameObject* root = BuildNode(doc, parent, nullptr, "", 0);
+        GameObject* root = BuildNode(doc, parent, nullptr, "", 0, 0);
         for (auto& fix : m_Fixups) fix();
         m_World.ResumeActivation();
         if (root && !m_World.ActivationSuspended()) root->DeliverActivationTree();
@@ -49,13 +54,27 @@ private:
     }
 
     GameObject* BuildNode(const Json& node, GameObject* parent, GameObject* scopeRoot,
-                          const std::string& path, int nesting) {
-        std::string name = node.value("name", std::string());
+                          const std::string& path, int nesting, int depth) {
+        if (!node.is_object()) {
+            Context(scopeRoot, path).Error("a child must be an object node");
+            return nullptr;
+        }
+        if (++m_Objects > kMaxObjects) {
+            if (m_Objects == kMaxObjects + 1)
+                Context(scopeRoot, path)
+                    .Error("more than " + std::to_string(kMaxObjects) +
+                           " objects; the rest are left out");
+            return nullptr;
+        }
+        std::string name;
+        if (auto it = node.find("name"); it != node.end() && it->is_string())
+            name = it->get<std::string>();
         GameObject* go = nullptr;
         GameObject* root = scopeRoot;
 
         if (node.contains("template")) {
-            std::string inner = node["template"].is_string() ? node["template"].get<std::string>() : "";
+            std::string inner =
+                node["template"].is_string() ? node["template"].get<std::string>() : "";
             const Json* doc = TheProvider() ? TheProvider()(inner) : nullptr;
             if (nesting >= kMaxNesting) {
                 Context(scopeRoot, path).Error("templates nest too deep at '" + inner + "'");
@@ -64,7 +83,8 @@ private:
             } else {
                 std::string saved = m_TemplateName;
                 m_TemplateName = inner;
-                go = BuildNode(*doc, parent, nullptr, "", nesting + 1);  // its own reference scope
+                // Its own reference scope.
+                go = BuildNode(*doc, parent, nullptr, "", nesting + 1, depth);
                 m_TemplateName = saved;
             }
             if (!go) go = GameObject::Create(name.empty() ? inner : name, parent);
@@ -88,8 +108,11 @@ private:
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array())
                 ctx.Error("children must be an array");
+            else if (depth >= kMaxDepth && !it->empty())
+                ctx.Error("children nest deeper than " + std::to_string(kMaxDepth) +
+                          " levels; the deeper ones are left out");
             else
-                for (const Json& child : *it) BuildNode(child, go, root, here, nesting);
+                for (const Json& child : *it) BuildNode(child, go, root, here, nesting, depth + 1);
         }
         if (auto it = node.find("active"); it != node.end() && it->is_boolean())
             go->SetActive(it->get<bool>());
@@ -134,10 +157,13 @@ private:
 
     World& m_World;
     std::string m_TemplateName;
+    int m_Objects = 0;
     std::vector<std::function<void()>> m_Fixups;
 };
 
-void Templates::SetProvider(Provider provider) { TheProvider() = std::move(provider); }
+void Templates::SetProvider(Provider provider) {
+    TheProvider() = std::move(provider);
+}
 
 GameObject* Templates::Instantiate(const Json& doc, std::string_view templateName,
                                    GameObject* parent) {
@@ -146,7 +172,8 @@ GameObject* Templates::Instantiate(const Json& doc, std::string_view templateNam
     TemplateLoader loader(*world, std::string(templateName));
     GameObject* root = loader.Load(doc, parent);
     if (root) {
-        std::string base = doc.value("name", std::string());
+        auto name = doc.find("name");
+        std::string base = name != doc.end() && name->is_string() ? name->get<std::string>() : "";
         root->SetName((base.empty() ? std::string(templateName) : base) + "(Clone)");
     }
     return root;

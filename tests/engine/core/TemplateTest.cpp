@@ -71,10 +71,11 @@ protected:
             return it == library.end() ? nullptr : &it->second;
         });
         picture->SetName("Role1Head");
-        Assets::SetResolver([this](std::string_view kind, std::string_view name) -> std::shared_ptr<Asset> {
-            if (kind == "picture" && name == "Role1Head") return picture;
-            return nullptr;
-        });
+        Assets::SetResolver(
+            [this](std::string_view kind, std::string_view name) -> std::shared_ptr<Asset> {
+                if (kind == "picture" && name == "Role1Head") return picture;
+                return nullptr;
+            });
     }
     void TearDown() override {
         Templates::SetProvider(nullptr);
@@ -180,6 +181,38 @@ TEST_F(TemplateTest, MissingTemplatesAndBadDocumentsAreReportedNotFatal) {
     GameObject* loop = Templates::InstantiateNamed("Loop");
     EXPECT_NE(loop, nullptr);
     EXPECT_TRUE(log.Has(LogKind::Error, "nest too deep"));
+}
+
+TEST_F(TemplateTest, ChildrenNestedThousandsDeepAreCutOffWithAnError) {
+    testing::LogCapture log;
+    // Overflowed the stack: every level of children was one more call.
+    Json doc = Json::object();
+    Json* node = &doc;
+    for (int i = 0; i < 5000; ++i) {
+        (*node)["name"] = "N" + std::to_string(i);
+        (*node)["children"] = Json::array({Json::object()});
+        node = &(*node)["children"][0];
+    }
+    GameObject* root = Templates::Instantiate(doc, "Deep");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(log.Has(LogKind::Error, "children nest deeper than 64 levels"));
+    int depth = 0;
+    for (GameObject* g = root; g->ChildCount() > 0; g = g->Child(0)) ++depth;
+    EXPECT_EQ(depth, 64);
+
+    // A template that copies itself twice at every level would double sixteen times over.
+    log.Clear();
+    library["Twice"] =
+        Json::parse(R"({"name": "T", "children": [{"template": "Twice"}, {"template": "Twice"},
+                                                   {"template": "Twice"}, {"template": "Twice"}]})");
+    EXPECT_NE(Templates::InstantiateNamed("Twice"), nullptr);
+    EXPECT_TRUE(log.Has(LogKind::Error, "more than 50000 objects"));
+
+    log.Clear();
+    EXPECT_NE(
+        Templates::Instantiate(Json::parse(R"({"name": 5, "children": [3, {"name": []}]})"), "Odd"),
+        nullptr);
+    EXPECT_TRUE(log.Has(LogKind::Error, "a child must be an object node"));
 }
 
 }  // namespace
