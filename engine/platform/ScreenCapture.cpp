@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -19,13 +20,51 @@ ScreenCapture* g_Current = nullptr;
 // Runs after every other end-of-frame hook, so the picture is the finished frame.
 constexpr int kCaptureOrder = 1000000;
 
-bool IsJpeg(const std::string& path) {
+std::string Extension(const std::string& path) {
     std::string ext = fs::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+bool IsJpeg(const std::string& path) {
+    std::string ext = Extension(path);
     return ext == ".jpg" || ext == ".jpeg";
 }
+
+// An SDL stream that appends whatever is written to a string, so the encoded picture can go to
+// disk in one checked write.
+SDL_RWops* StringWriter(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+        // Only the position is ever asked for (offset 0 from the end or the current place).
+        if (whence == RW_SEEK_SET) return SDL_SetError("cannot seek");
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
 }  // namespace
+
+bool ScreenCapture::IsPictureFile(const std::string& path) {
+    std::string ext = Extension(path);
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
+}
 
 ScreenCapture::ScreenCapture(World& world, PixelSource source)
     : m_World(world), m_Source(std::move(source)), m_Previous(g_Current) {
@@ -98,6 +137,10 @@ bool ScreenCapture::WriteImage(const std::string& path, const std::vector<uint8_
         Log::Error("ScreenCapture: no pixels to write into " + path);
         return false;
     }
+    if (!IsPictureFile(path)) {
+        Log::Error("ScreenCapture: " + path + " is not a .png, .jpg or .jpeg file");
+        return false;
+    }
     std::vector<uint8_t> opaque(rgba.begin(), rgba.begin() + static_cast<long>(width) * height * 4);
     for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), width, height, 32,
@@ -109,11 +152,20 @@ bool ScreenCapture::WriteImage(const std::string& path, const std::vector<uint8_
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
-    int rc =
-        IsJpeg(path) ? IMG_SaveJPG(surface, path.c_str(), 90) : IMG_SavePNG(surface, path.c_str());
+    // Encoded in memory, then written through a temporary file: a full disk leaves the old
+    // picture (or none), never an empty or cut one, and says so.
+    std::string encoded;
+    SDL_RWops* out = StringWriter(encoded);
+    int rc = !out           ? -1
+             : IsJpeg(path) ? IMG_SaveJPG_RW(surface, out, 1, 90)
+                            : IMG_SavePNG_RW(surface, out, 1);
     SDL_FreeSurface(surface);
-    if (rc != 0) {
-        Log::Error("ScreenCapture: cannot write " + path + " (" + IMG_GetError() + ")");
+    if (rc != 0 || encoded.empty()) {
+        Log::Error("ScreenCapture: cannot encode " + path + " (" + IMG_GetError() + ")");
+        return false;
+    }
+    if (std::string error = Files::Replace(path, encoded); !error.empty()) {
+        Log::Error("ScreenCapture: cannot write " + path + " (" + error + ")");
         return false;
     }
     return true;

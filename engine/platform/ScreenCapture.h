@@ -1,6 +1,6 @@
 #pragma once
 // Screen capture to a file: asked for at any time, written at the end of the frame (after
-// drawing) as a JPG (".jpg", ".jpeg") or a PNG (anything else), then the callback runs.
+// drawing) as a JPG (".jpg", ".jpeg") or a PNG (".png"), then the callback runs.
 // One per world, made by whoever owns the renderer and gone before the world is.
 
 #include <functional>
@@ -37,7 +37,10 @@ public:
     // Reads and writes at once (the last frame when the player stops).
     bool WriteNow(const std::string& file);
 
-    // Writes pixels by the file's extension, fully opaque.
+    // Whether the file's extension names a picture this writes: ".png", ".jpg" or ".jpeg".
+    static bool IsPictureFile(const std::string& path);
+    // Writes pixels by the file's extension, fully opaque, replacing the file only once the whole
+    // picture is on disk; false (logged) for another extension or when it cannot.
     static bool WriteImage(const std::string& path, const std::vector<uint8_t>& rgba, int width,
                            int height);
     static std::string ResolvePath(const std::string& file);

@@ -1,6 +1,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -106,6 +109,47 @@ TEST_F(ScreenCaptureTest, FormatFollowsTheExtension) {
         m_World.Step(1.0 / 60);
         EXPECT_EQ(Magic(m_Dir / c.file).substr(0, c.magic.size()), c.magic) << c.file;
     }
+}
+
+TEST_F(ScreenCaptureTest, AnUnknownExtensionIsRefusedNotWrittenAsPng) {
+    testing::LogCapture log;
+    bool okSeen = true;
+    m_Capture->Request("out.gif", [&](bool ok, const std::string&) { okSeen = ok; });
+    m_World.Step(1.0 / 60);
+    EXPECT_FALSE(okSeen);
+    EXPECT_FALSE(fs::exists(m_Dir / "out.gif"));
+    EXPECT_TRUE(log.Has(LogKind::Error, "not a .png, .jpg or .jpeg file"));
+    EXPECT_FALSE(m_Capture->WriteNow("out.bmp"));
+}
+
+// A full disk, as the file size limit makes it: the write fails with an error and the picture
+// written before stays whole (it was left at 0 bytes, reported as written).
+TEST_F(ScreenCaptureTest, AFullDiskKeepsTheOldPictureAndSaysSo) {
+    auto bytes = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    m_Capture->Request("ScreenShot.jpg");
+    m_World.Step(1.0 / 60);
+    const std::string before = bytes(m_Dir / "ScreenShot.jpg");
+    ASSERT_GT(before.size(), 100u);
+
+    testing::LogCapture log;
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    bool okSeen = true;
+    m_Capture->Request("ScreenShot.jpg", [&](bool ok, const std::string&) { okSeen = ok; });
+    m_World.Step(1.0 / 60);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_FALSE(okSeen);
+    EXPECT_TRUE(log.Has(LogKind::Error, "cannot write"));
+    EXPECT_EQ(bytes(m_Dir / "ScreenShot.jpg"), before);
+    EXPECT_FALSE(fs::exists(m_Dir / "ScreenShot.jpg.tmp"));
 }
 
 TEST_F(ScreenCaptureTest, AbsolutePathsStayAndFailuresAreReported) {
