@@ -22,6 +22,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
+#include "framework/GameManager.h"
 
 namespace tessaly {
 namespace fs = std::filesystem;
@@ -104,12 +105,23 @@ int Player::Run() {
         while (StepFrame()) {
         }
     }
-    if (!m_Options.screenshot.empty() && m_FramesRun > 0) {
+    if (!m_Options.screenshot.empty()) {
         std::string file = fs::absolute(m_Options.screenshot).string();
-        if (!m_Capture->WriteNow(file) && code == 0) {
+        if (m_FramesRun == 0) {
+            std::fprintf(stderr, "tessaly: no frame ran, so there is no screenshot %s\n",
+                         file.c_str());
+            if (code == 0) code = 1;
+        } else if (!m_Capture->WriteNow(file) && code == 0) {
             std::fprintf(stderr, "tessaly: cannot write the screenshot %s\n", file.c_str());
             code = 1;
         }
+    }
+    // The start-up error screen shows why; a run that ended on it did not succeed.
+    if (GameManager* game = GameManager::Instance(); game && game->ErrorScreen() && code == 0) {
+        std::fprintf(stderr,
+                     "tessaly: the game could not start (its resource packs could not be "
+                     "read; see the log)\n");
+        code = 1;
     }
     Shutdown();
     return code;

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "engine/platform/ScreenCapture.h"
+
 namespace tessaly {
 namespace {
 
@@ -75,6 +77,11 @@ bool ParsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& out
             }
         } else if (name == "--data-dir") {
             if (!value(out.dataDir)) return false;
+            if (out.dataDir.empty()) {
+                // An empty value would quietly mean the real user folder.
+                error = "--data-dir needs a folder";
+                return false;
+            }
         } else if (name == "--assets") {
             if (!value(out.assetsDir)) return false;
         } else if (name == "--language") {
@@ -95,6 +102,11 @@ bool ParsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& out
             out.frames = n;
         } else if (name == "--screenshot") {
             if (!value(out.screenshot)) return false;
+            if (!ScreenCapture::IsPictureFile(out.screenshot)) {
+                error =
+                    "--screenshot writes .png, .jpg or .jpeg files, not '" + out.screenshot + "'";
+                return false;
+            }
         } else if (name == "--debug") {
             if (!flag()) return false;
             out.debug = true;

@@ -9,12 +9,17 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
+#include "engine/platform/ScreenCapture.h"
 #include "engine/render/Camera.h"
 
 namespace tessaly {
 namespace {
 
 constexpr int kDragMoveFrames = 10;
+// More frames than this (some 190 days at 60 a second) is a mistake, not a script: it would not
+// even fit the count.
+constexpr double kMaxFrames = 1e9;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool ParseNumber(const std::string& text, double& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -69,8 +74,8 @@ ScriptResult Drag(ScriptContext& ctx, const ScriptRunner::Args& a) {
 
 ScriptResult FramesCommand(ScriptContext& ctx, const ScriptRunner::Args& a) {
     double n = 0;
-    if (a.size() != 1 || !ParseNumber(a[0], n) || n < 0 || n != std::floor(n))
-        return Usage("frames N (a whole number)");
+    if (a.size() != 1 || !ParseNumber(a[0], n) || n < 0 || n != std::floor(n) || n > kMaxFrames)
+        return Usage("frames N (a whole number up to 1000000000)");
     return ctx.Frames(static_cast<long long>(n));
 }
 
@@ -79,11 +84,14 @@ ScriptResult Wait(ScriptContext& ctx, const ScriptRunner::Args& a) {
     if (a.size() != 1 || !ParseNumber(a[0], seconds) || seconds < 0)
         return Usage("wait S (seconds)");
     int fps = ctx.Host().TargetFrameRate() > 0 ? ctx.Host().TargetFrameRate() : 60;
-    return ctx.Frames(static_cast<long long>(std::llround(seconds * fps)));
+    const double frames = std::round(seconds * fps);
+    if (frames > kMaxFrames) return Usage("wait S (seconds, at most 1000000000 frames' worth)");
+    return ctx.Frames(static_cast<long long>(frames));
 }
 
 ScriptResult Screenshot(ScriptContext& ctx, const ScriptRunner::Args& a) {
-    if (a.size() != 1) return Usage("screenshot FILE");
+    if (a.size() != 1 || !ScreenCapture::IsPictureFile(a[0]))
+        return Usage("screenshot FILE (.png, .jpg or .jpeg)");
     if (!ctx.Host().Screenshot(a[0]))
         return ScriptResult::Failed("screenshot: cannot write " + a[0]);
     return ScriptResult::Next();
@@ -151,7 +159,9 @@ bool ScriptRunner::HasCommand(const std::string& name) {
 }
 
 bool ScriptRunner::Parse(const std::string& text, std::vector<Line>& out, std::string& error) {
-    std::istringstream in(text);
+    // Editors may begin a UTF-8 file with the byte-order mark.
+    std::istringstream in(text.starts_with(kByteOrderMark) ? text.substr(kByteOrderMark.size())
+                                                           : text);
     std::string raw;
     int number = 0;
     while (std::getline(in, raw)) {

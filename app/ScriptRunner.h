@@ -1,6 +1,7 @@
 #pragma once
-// Drives the game from a text file, one command a line; blank lines and lines starting with
-// '#' are skipped. Arguments are split at blanks; "double quotes" keep blanks in one.
+// Drives the game from a text file (UTF-8, a byte-order mark allowed), one command a line;
+// blank lines and lines starting with '#' are skipped. Counts go up to 1000000000 frames. Arguments
+// are split at blanks; "double quotes" keep blanks in one.
 //
 //   frames N            run N frames
 //   wait S              run S seconds of frames
@@ -8,7 +9,7 @@
 //                       active object whose path ends with PATH
 //   tap-at X Y          the same at screen pixels, origin at the top-left like the window
 //   drag PATH PATH      press on the first, move over a few frames, release on the second
-//   screenshot FILE     write the screen as the next frame ends
+//   screenshot FILE     write the screen as the next frame ends (.png, .jpg or .jpeg)
 //   quit                stop here
 //
 // Game code adds commands with AddCommand, e.g. from GameEntry.

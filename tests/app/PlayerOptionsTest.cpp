@@ -39,9 +39,21 @@ TEST(PlayerOptionsTest, DefaultsArePortraitPhoneWindow) {
 
 TEST(PlayerOptionsTest, RefusesBadInput) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--screen", "450"}, {"--screen", "0x800"},    {"--screen", "axb"}, {"--screen", "-4x800"},
-        {"--frames", "-1"},  {"--frames", "ten"},      {"--frames"},        {"--fly"},
-        {"--headless=yes"},  {"--screen", "99999x10"},
+        {"--screen", "450"},
+        {"--screen", "0x800"},
+        {"--screen", "axb"},
+        {"--screen", "-4x800"},
+        {"--frames", "-1"},
+        {"--frames", "ten"},
+        {"--frames"},
+        {"--fly"},
+        {"--headless=yes"},
+        {"--screen", "99999x10"},
+        // An empty folder meant the real user folder; a GIF name got PNG data.
+        {"--data-dir", ""},
+        {"--data-dir="},
+        {"--screenshot", "out.gif"},
+        {"--screenshot", "noextension"},
     };
     for (const auto& args : bad) {
         PlayerOptions o;

@@ -110,6 +110,14 @@ TEST_F(PlayerRunTest, ExitCodesTellWhatWentWrong) {
         {"", "--frames 3 --screen 450", 1, "--screen"},
         {"frames 1000\n", "--frames 5", 0, ""},
         {"quit\nframes 1000000000\n", "", 0, ""},
+        {"frames 1e19\n", "", 2, "line 1: usage: frames"},
+        {"\xEF\xBB\xBF"
+         "frames 1\n",
+         "", 0, ""},
+        {"", "--frames 3 --data-dir ''", 1, "--data-dir needs a folder"},
+        {"", "--frames 3 --screenshot out.gif", 1, "--screenshot"},
+        // Nothing was drawn, so nothing could be written: it was a silent success.
+        {"", "--frames 0 --screenshot '" + (m_Dir / "none.png").string() + "'", 1, "no frame ran"},
     };
     for (const Case& c : cases) {
         std::string args = "--headless --demo " + c.options;
@@ -120,6 +128,11 @@ TEST_F(PlayerRunTest, ExitCodesTellWhatWentWrong) {
     }
     PlayerRun missing = Player("--headless --script " + (m_Dir / "none.txt").string());
     EXPECT_EQ(missing.exit, 2) << missing.err;
+    // The game itself with no packs stops at its error screen; that run did not succeed.
+    PlayerRun noPacks =
+        Player("--headless --frames 3 --assets '" + (m_Dir / "none").string() + "'");
+    EXPECT_EQ(noPacks.exit, 1) << noPacks.err;
+    EXPECT_NE(noPacks.err.find("could not start"), std::string::npos) << noPacks.err;
 }
 
 }  // namespace

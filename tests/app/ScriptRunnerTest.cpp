@@ -126,6 +126,11 @@ TEST_F(ScriptRunnerTest, OutcomesAndExitCodes) {
         {"tap \"open", ScriptResult::Code::Error, 2, "line 1: unclosed quote"},
         {"tap-at 1", ScriptResult::Code::Error, 2, "usage: tap-at"},
         {"wait -1", ScriptResult::Code::Error, 2, "usage: wait"},
+        // Counts that do not fit ran no frame and passed.
+        {"frames 1e19", ScriptResult::Code::Error, 2, "usage: frames"},
+        {"frames 1000000001", ScriptResult::Code::Error, 2, "usage: frames"},
+        {"wait 2e17", ScriptResult::Code::Error, 2, "usage: wait"},
+        {"screenshot out.gif", ScriptResult::Code::Error, 2, "usage: screenshot"},
         {"tap Nowhere/Button", ScriptResult::Code::Failed, 3,
          "line 1: tap: no active object at 'Nowhere/Button'"},
         {"drag Panel Missing", ScriptResult::Code::Failed, 3, "'Missing'"},
@@ -140,6 +145,14 @@ TEST_F(ScriptRunnerTest, OutcomesAndExitCodes) {
         EXPECT_EQ(ScriptRunner::ExitCode(r), c.exit) << c.script;
         EXPECT_NE(r.message.find(c.message), std::string::npos) << c.script << " -> " << r.message;
     }
+}
+
+TEST_F(ScriptRunnerTest, AByteOrderMarkBeforeTheFirstLineIsAccepted) {
+    ScriptResult r =
+        Run("\xEF\xBB\xBF"
+            "frames 2\n");
+    EXPECT_EQ(r.code, ScriptResult::Code::Next) << r.message;
+    EXPECT_EQ(m_Host.feeds.size(), 2u);
 }
 
 TEST_F(ScriptRunnerTest, UnknownCommandStopsBeforeAnyFrame) {
