@@ -21,20 +21,27 @@ LogState& State() {
 
 const char* KindName(LogKind kind) {
     switch (kind) {
-        case LogKind::Info: return "info";
-        case LogKind::Warning: return "warning";
-        case LogKind::Error: return "error";
+        case LogKind::Info:
+            return "info";
+        case LogKind::Warning:
+            return "warning";
+        case LogKind::Error:
+            return "error";
     }
     return "?";
 }
 
 }  // namespace
 
-void Log::Info(std::string_view text, std::string_view context) { Write(LogKind::Info, text, context); }
+void Log::Info(std::string_view text, std::string_view context) {
+    Write(LogKind::Info, text, context);
+}
 void Log::Warning(std::string_view text, std::string_view context) {
     Write(LogKind::Warning, text, context);
 }
-void Log::Error(std::string_view text, std::string_view context) { Write(LogKind::Error, text, context); }
+void Log::Error(std::string_view text, std::string_view context) {
+    Write(LogKind::Error, text, context);
+}
 
 void Log::Write(LogKind kind, std::string_view text, std::string_view context) {
     LogEntry entry{kind, std::string(text), std::string(context)};
@@ -62,6 +69,12 @@ void Log::RemoveHook(int id) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     std::erase_if(s.hooks, [id](const auto& h) { return h.first == id; });
+}
+
+size_t Log::HookCount() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.hooks.size();
 }
 
 void Log::SetEcho(bool echo) {

@@ -27,6 +27,8 @@ public:
     // Hooks run on the thread that wrote the entry, under the log's lock: keep them short.
     static int AddHook(Hook hook);
     static void RemoveHook(int id);
+    // How many hooks are in place (for tests that an owner took its hook away).
+    static size_t HookCount();
 
     // Entries go to stderr unless silenced (tests silence the expected noise).
     static void SetEcho(bool echo);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugWindow.h"
 #include "framework/AppConst.h"
 #include "framework/FPSCounter.h"
 #include "framework/GameDataManager.h"
@@ -49,12 +50,18 @@ TEST_F(DebugToolsTest, CollapseHidesOnlyRepeatsInARow) {
 }
 
 TEST_F(DebugToolsTest, TheConsoleHearsNothingOnceGone) {
+    const size_t hooks = Log::HookCount();
+    const size_t panels = DebugWindow::PanelCount();
     LogToScreen* console = AddConsole();
+    m_World.Step(1.0 / 60);
+    EXPECT_EQ(Log::HookCount(), hooks + 1) << "it listens while alive";
+    EXPECT_EQ(DebugWindow::PanelCount(), panels + 1);
     GameObject::Destroy(console->GetGameObject());
     m_World.Step(1.0 / 60);
-    Log::Error("after");  // must not reach the destroyed console
+    EXPECT_EQ(Log::HookCount(), hooks) << "its hook went with it";
+    EXPECT_EQ(DebugWindow::PanelCount(), panels) << "and so did its panel";
+    Log::Error("after");
     m_World.Step(1.0 / 60);
-    SUCCEED();
 }
 
 TEST_F(DebugToolsTest, FpsCountsFramesOverRealTime) {

@@ -33,6 +33,8 @@ protected:
     std::map<std::string, std::string> m_Templates;
     // Rows of the Language table: id, then the text of column 1.
     std::map<std::string, std::string> m_Texts{{"101", "OK"}};
+    // Texts that differ by language: columns 1, 2, ... in order.
+    std::map<std::string, std::vector<std::string>> m_TextColumns;
     // Clips of the sounds pack.
     std::vector<std::string> m_Clips{"bgm_main", "effect_uiclick", "effect_guqin", "effect_hit"};
     int m_ScreenWidth = 1080;
@@ -61,6 +63,12 @@ protected:
         for (const auto& [id, text] : m_Texts) {
             if (!rows.empty()) rows += ",";
             rows += Json{{"Data", {id, text, text, text, text, text, text, text}}}.dump();
+        }
+        for (const auto& [id, columns] : m_TextColumns) {
+            if (!rows.empty()) rows += ",";
+            Json row = Json::array({id});
+            for (const std::string& text : columns) row.push_back(text);
+            rows += Json{{"Data", row}}.dump();
         }
         PackWriter data("gamedatas");
         data.AddText("GameData_Language", "text", "{\"Datas\":[" + rows + "]}");

@@ -63,6 +63,7 @@ protected:
                        {"Window_Result", kResultTemplate},
                        {"Window_Top", kTopTemplate}};
         m_Texts["500"] = "Line one\\nLine two";
+        m_TextColumns["501"] = {"Music", "Musik", "Musique"};
         Start();
     }
     static float ScaleOf(RectTransform* t) { return t->LocalScale().x; }
@@ -133,6 +134,28 @@ TEST_F(WindowManagerTest, LabelsAreTranslatedWithLineBreaksAndRectsFitTheScreen)
     ASSERT_NE(cover, nullptr);
     EXPECT_FLOAT_EQ(cover->Size().x, m_Root->m_FullScreenSize.x);
     EXPECT_FLOAT_EQ(cover->Size().y, m_Root->m_FullScreenSize.y);
+}
+
+// A window open while the language changes keeps its texts; opened again, or told to, it
+// retranslates them.
+TEST_F(WindowManagerTest, AnOpenWindowRetranslatesOnItsNextOpening) {
+    auto* setting = Windows().OpenWindow<CountingWindow>(WindowName::Window_Setting);
+    ASSERT_NE(setting, nullptr);
+    Text* label = setting->m_LnaguageTexts[0].Get();
+    setting->m_LanguageTextID[0] = "501";
+    setting->RefreshLanguage();
+    EXPECT_EQ(label->GetText(), "Music");
+
+    LanguageManager::Instance()->ChangeLanguage();
+    ASSERT_EQ(LanguageManager::Instance()->m_LanguageNow, 2);
+    EXPECT_EQ(label->GetText(), "Music") << "an open window keeps its texts";
+    Windows().OpenWindow<CountingWindow>(WindowName::Window_Setting);
+    EXPECT_EQ(label->GetText(), "Musik") << "opened again, it retranslates";
+    EXPECT_EQ(setting->m_LanguageNow, 2);
+
+    LanguageManager::Instance()->ChangeLanguage();
+    setting->RefreshLanguage();
+    EXPECT_EQ(label->GetText(), "Musique");
 }
 
 TEST_F(WindowManagerTest, WindowsOfOtherDepthsGoToTheirPanel) {

@@ -67,10 +67,17 @@ INSTANTIATE_TEST_SUITE_P(Endings, Level1EndingTest,
 
 TEST_F(Level1PlayTest, TheTimerRunningOutFailsWithoutAchievement) {
     Start();  // 1.1 s of the 45 have gone by
+    auto timeOverSounded = [this] {
+        for (const AudioRecord& r : m_Audio->Records())
+            if (r.clip == "effect_timeOver") return true;
+        return false;
+    };
     Wait(43.7);
     EXPECT_FALSE(Ended());
+    EXPECT_FALSE(timeOverSounded());
     Wait(0.4);
     EXPECT_TRUE(Ended());
+    EXPECT_TRUE(timeOverSounded()) << "the timer ran out into TimeFinish";
     Wait(1.3);
     EXPECT_EQ(ShownResult(), nullptr);
     EXPECT_EQ(ExpectOneResult(0.4), false);

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 
 #include <climits>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/core/Time.h"
@@ -221,6 +223,23 @@ TEST_F(AdManagerTest, NoVideoAnywhereOpensTheDialogAndDropsTheCallback) {
     Frames(0.25);
     EXPECT_EQ(paid, 0);
     EXPECT_EQ(Time::TimeScale(), 1.0f);
+}
+
+TEST_F(AdManagerTest, AShownVideoSendsRewardVideoAndNoVideoSendsNothing) {
+    AdManager* ads = Start("zh-CN");  // analytics only on simplified-Chinese devices
+    auto rewardVideos = [this] {
+        std::ifstream in(m_Data / FileAnalyticsClient::kFileName);
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            if (nlohmann::json::parse(line).at("event") == "RewardVideo") ++n;
+        return n;
+    };
+    ads->ShowRewardAd([] {});
+    EXPECT_EQ(m_LackAD, 1);
+    EXPECT_EQ(rewardVideos(), 0) << "no video was shown";
+    m_Host->answers["ShowRewardVideo"] = true;
+    ads->ShowRewardAd([] {});
+    EXPECT_EQ(rewardVideos(), 1);
 }
 
 TEST_F(AdManagerTest, ARewardCallbackMayRaiseEventsWithoutDeadlock) {

@@ -2,7 +2,8 @@
 // A tiny HTTP server on 127.0.0.1 with an ephemeral port, for tests of the web clients. Every
 // connection reads one request (head and Content-Length body), records it, and gets the canned
 // answer bytes as they stand; with Silent() it gets nothing and is held open until the server
-// stops.
+// stops; HoldNext keeps the next one waiting until ReleaseHeld, so answers can arrive out of the
+// order they were asked in.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,6 +16,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace tessaly::testing {
@@ -58,6 +60,13 @@ public:
     }
     // Connections get no answer at all.
     void Silent() { m_Silent = true; }
+    // The next request gets answer only once ReleaseHeld is called; later ones go on as usual.
+    void HoldNext(std::string answer) {
+        std::lock_guard lock(m_Mutex);
+        m_HeldAnswer = std::move(answer);
+        m_HoldNext = true;
+    }
+    void ReleaseHeld() { m_Release = true; }
 
     int Port() const { return m_Port; }
     std::string Host() const { return "127.0.0.1:" + std::to_string(m_Port); }
@@ -71,34 +80,52 @@ public:
     }
 
 private:
+    static void Send(int fd, const std::string& answer) {
+        size_t sent = 0;
+        while (sent < answer.size()) {
+            ssize_t n = ::send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) break;
+            sent += static_cast<size_t>(n);
+        }
+        ::shutdown(fd, SHUT_WR);
+        ::close(fd);
+    }
+
     void Serve() {
         std::vector<int> held;
+        std::vector<std::pair<int, std::string>> waiting;  // held until ReleaseHeld
         while (!m_Stop) {
+            if (m_Release.exchange(false)) {
+                for (auto& [fd, answer] : waiting) Send(fd, answer);
+                waiting.clear();
+            }
             pollfd p{m_Listen, POLLIN, 0};
             if (::poll(&p, 1, 20) <= 0) continue;
             int fd = ::accept(m_Listen, nullptr, nullptr);
             if (fd < 0) continue;
             std::string request = ReadRequest(fd);
             std::string answer;
+            bool hold = false;
             {
                 std::lock_guard lock(m_Mutex);
                 m_Requests.push_back(request);
                 answer = m_Answer;
+                if (m_HoldNext) {
+                    hold = true;
+                    m_HoldNext = false;
+                    answer = m_HeldAnswer;
+                }
             }
-            if (m_Silent) {
+            if (hold) {
+                waiting.emplace_back(fd, std::move(answer));
+            } else if (m_Silent) {
                 held.push_back(fd);
-                continue;
+            } else {
+                Send(fd, answer);
             }
-            size_t sent = 0;
-            while (sent < answer.size()) {
-                ssize_t n = ::send(fd, answer.data() + sent, answer.size() - sent, MSG_NOSIGNAL);
-                if (n <= 0) break;
-                sent += static_cast<size_t>(n);
-            }
-            ::shutdown(fd, SHUT_WR);
-            ::close(fd);
         }
         for (int fd : held) ::close(fd);
+        for (auto& [fd, answer] : waiting) ::close(fd);
     }
 
     std::string ReadRequest(int fd) {
@@ -128,6 +155,9 @@ private:
     int m_Port = 0;
     std::string m_Answer;
     std::atomic<bool> m_Silent{false};
+    bool m_HoldNext = false;  // under m_Mutex, with m_HeldAnswer
+    std::string m_HeldAnswer;
+    std::atomic<bool> m_Release{false};
     std::atomic<bool> m_Stop{false};
     mutable std::mutex m_Mutex;
     std::vector<std::string> m_Requests;

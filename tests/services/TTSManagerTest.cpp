@@ -109,10 +109,25 @@ TEST_F(TTSManagerTest, VoicesAreEncodedCachedOnceAndOnlyAudioCounts) {
     Settle();
     ASSERT_TRUE(m_Tts->m_TokenData);
 
-    // Two requests for one id before an answer: two downloads, the first clip stays.
+    // Two requests for one id before an answer: two downloads, and the clip that arrives first
+    // stays, here the one asked for second.
+    m_VoiceServer.HoldNext(LoopbackServer::Answer(200, "ID3asked-first", "audio/mp3"));
+    m_VoiceServer.SetAnswer(LoopbackServer::Answer(200, "ID3asked-second", "audio/mp3"));
     m_Tts->RequestVoice("a", "你好 & bye", 3);
     m_Tts->RequestVoice("a", "你好 & bye", 3);
+    auto clipText = [this] {
+        auto it = m_Tts->m_AudioClipDic.find("a");
+        if (it == m_Tts->m_AudioClipDic.end()) return std::string();
+        return std::string(it->second->Bytes().begin(), it->second->Bytes().end());
+    };
+    for (int i = 0; i < 5000 && clipText().empty(); ++i) {
+        m_World->Step(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_EQ(clipText(), "ID3asked-second");
+    m_VoiceServer.ReleaseHeld();
     Settle();
+    EXPECT_EQ(clipText(), "ID3asked-second") << "the later arrival does not replace it";
     auto requests = m_VoiceServer.Requests();
     ASSERT_EQ(requests.size(), 2u);
     std::string line = requests[0].substr(0, requests[0].find("\r\n"));

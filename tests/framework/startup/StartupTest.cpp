@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/GameEntry.h"
 #include "app/ScriptRunner.h"
@@ -9,6 +11,8 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/RectTransformUtility.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Text.h"
@@ -17,10 +21,15 @@
 #include "framework/AssetBundleManager.h"
 #include "framework/GameDataManager.h"
 #include "framework/GameManager.h"
+#include "framework/LanguageManager.h"
+#include "framework/OperatorSettings.h"
 #include "framework/SoundManager.h"
 #include "framework/UIRoot.h"
 #include "framework/WindowManager.h"
+#include "screens/Window_CW.h"
 #include "screens/Window_Game.h"
+#include "services/TimeManager.h"
+#include "tests/services/LoopbackServer.h"
 #include "tests/support/GameBootFixture.h"
 #include "tests/support/LogCapture.h"
 
@@ -82,6 +91,55 @@ TEST_F(StartupTest, AnEmptySavedBatteryBecomesFullAndZeroStaysZero) {
         EXPECT_EQ(BatteryOnDisk(), expected);
         GameDataManager::Reset();
     }
+}
+
+// Without a network the time is asked of the player; the real dialog's OK asks again, and the
+// answer fixes the time, which shows the battery and starts its refill.
+TEST_F(StartupTest, NoNetworkTimeAsksAndTheDialogsOkFetchesItAndStartsTheRefill) {
+    constexpr int64_t kStamp = 1'760'000'000'000;
+    testing::LoopbackServer server(
+        testing::LoopbackServer::Answer(200, R"({"data":{"t":)" + std::to_string(kStamp) + "}}"));
+    ::setenv("TESSALY_TimeServiceHost", server.Host().c_str(), 1);
+    OperatorSettings::Reload();
+    TimeManager::Reset();
+    SaveBattery("50");
+    Platform::SetNetworkReachable(false);
+    Boot();
+    ASSERT_TRUE(GameManager::Instance() && GameManager::Instance()->Started());
+    auto* dialog = WindowManager::Instance()->GetWindow<Window_CW>(WindowName::Window_CW);
+    ASSERT_TRUE(dialog && dialog->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(dialog->m_CWContent->GetText(),
+              LanguageManager::Instance()->GetLanguage(LanguageID::TxtLackNetTime));
+    EXPECT_FALSE(TimeManager::Instance()->m_Inited);
+    EXPECT_TRUE(server.Requests().empty());
+
+    Platform::SetNetworkReachable(true);
+    for (int i = 0; i < 15; ++i) m_World->Step(kFrame);  // the dialog pops open on real time
+    GameObject* yes = dialog->GetGameObject()->Find("Root/Buttons/Yes");
+    ASSERT_NE(yes, nullptr);
+    const Vector2 at = RectTransformUtility::ScreenCenterOf(yes->Transform());
+    Input::FeedPointer(at, true);
+    m_World->Step(kFrame);
+    Input::FeedPointer(at, false);
+    for (int i = 0; i < 3000 && !TimeManager::Instance()->m_Inited; ++i) {
+        m_World->Step(kFrame);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::unsetenv("TESSALY_TimeServiceHost");
+    OperatorSettings::Reload();
+    ASSERT_TRUE(TimeManager::Instance()->m_Inited);
+    EXPECT_EQ(server.Requests().size(), 1u) << "OK asked once more";
+    EXPECT_FALSE(dialog->GetGameObject()->ActiveInHierarchy());
+
+    // LoadFinish gave the level-select screen 0 points: it saved and showed the battery and
+    // started the refill clock at the network time.
+    auto* game = WindowManager::Instance()->GetWindow<Window_Game>(WindowName::Window_Game);
+    EXPECT_EQ(game->m_BatteryText->GetText(), "50%");
+    const std::string last =
+        GameDataManager::GetSerializeData(AppConst::GameGlobalFile, AppConst::KeyLastTime, "");
+    ASSERT_FALSE(last.empty());
+    EXPECT_NEAR(std::stod(last), static_cast<double>(kStamp), 1000);
+    TimeManager::Reset();
 }
 
 TEST_F(StartupTest, AMissingPackIsShownOnScreenInsteadOfStarting) {
