@@ -70,14 +70,20 @@ Routine TTSManager::RequestToken() {
     co_await Until([r] { return r->IsDone(); });
     if (Failed(*request)) co_return;
 
-    nlohmann::json doc = nlohmann::json::parse(request->Body(), nullptr, false);
+    std::optional<TokenData> token = ReadToken(request->Body());
+    if (!token) co_return;
+    m_TokenData = std::move(token);
+}
+
+std::optional<TokenData> TTSManager::ReadToken(const std::string& answer) {
+    nlohmann::json doc = nlohmann::json::parse(answer, nullptr, false);
     auto text = [&](const char* name) {
         auto it = doc.find(name);
         return it != doc.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
     if (doc.is_discarded() || !doc.is_object() || text("access_token").empty()) {
         Log::Info(std::string(kRequestError) + " the token answer holds no access_token");
-        co_return;
+        return std::nullopt;
     }
     TokenData token;
     token.access_token = text("access_token");
@@ -87,7 +93,7 @@ Routine TTSManager::RequestToken() {
     token.refresh_token = text("refresh_token");
     if (auto it = doc.find("expires_in"); it != doc.end())
         token.expires_in = it->is_string() ? it->get<std::string>() : it->dump();
-    m_TokenData = std::move(token);
+    return token;
 }
 
 void TTSManager::RequestVoice(const std::string& id, const std::string& text, int voice) {

@@ -65,6 +65,8 @@ public:
 
     // "https://<host><path>"; a host given with its scheme keeps it; "" without a host.
     static std::string ServiceUrl(const std::string& host, const std::string& path);
+    // The token in the answer of the token service; nullopt (logged) when it holds none.
+    static std::optional<TokenData> ReadToken(const std::string& answer);
 
     bool m_IsCN = false;
     std::optional<TokenData> m_TokenData;
