@@ -19,6 +19,14 @@ constexpr const char* kAskVideo = "Watch a video for battery?";
 class BatteryScreensTest : public ShellFixture {
 protected:
     std::string FloatText() const { return uiRoot->m_FloatText->GetText(); }
+    // The network time is known, and it is now.
+    static void TimeKnownAt(int64_t now) {
+        TimeManager* t = TimeManager::Instance();
+        t->m_ServerTime = 0;
+        t->m_WasteTime = 0;
+        t->m_ServerTime = now - t->m_TimeNow();
+        t->m_Inited = true;
+    }
 };
 
 TEST_F(BatteryScreensTest, TheVideoOfferAndItsReward) {
@@ -85,11 +93,7 @@ TEST_F(BatteryScreensTest, WeeksAwayFillOnTheFirstFrameTheTimeIsKnown) {
                                       std::to_string(now - 21LL * 24 * 3600 * 1000));
     Frames(2);
     EXPECT_EQ(Battery(), "3") << "nothing before the time is known";
-    TimeManager* t = TimeManager::Instance();
-    t->m_ServerTime = 0;
-    t->m_WasteTime = 0;
-    t->m_ServerTime = now - t->m_TimeNow();
-    t->m_Inited = true;
+    TimeKnownAt(now);
     Frames(1);
     EXPECT_EQ(Battery(), "100");
     EXPECT_EQ(Global(AppConst::KeyLastTime), "<absent>");
@@ -107,11 +111,7 @@ TEST_F(BatteryScreensTest, HandEditedValuesOutOfRangeCountAsUnreadable) {
                                       "-2147483648");
     GameDataManager::SetSerializeData(AppConst::GameGlobalFile, AppConst::KeyLastTime,
                                       "-9223372036854775808");
-    TimeManager* t = TimeManager::Instance();
-    t->m_ServerTime = 0;
-    t->m_WasteTime = 0;
-    t->m_ServerTime = now - t->m_TimeNow();
-    t->m_Inited = true;
+    TimeKnownAt(now);
     Frames(1);
     EXPECT_NEAR(std::stod(Global(AppConst::KeyLastTime)), now, 20) << "the clock starts now";
     game->Btn_OpenLevelInfo(5);
