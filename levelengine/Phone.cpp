@@ -134,8 +134,11 @@ void Phone::InitRoleList(const std::vector<int>& activeID, bool isChoices) {
             sb->currentChoices.Add(image,
                                    Cell(GameDataManager::GetData(DataFile::Choice, choiceID), 1));
         contact->SetActive(true);
+        const std::string nameID = "Role" + std::to_string(j);
+        // The contact shows its name key's text (the template holds only a placeholder).
+        if (auto* label = contact->GetComponentInChildren<Text>())
+            label->SetText(LanguageManager::Instance()->GetLanguage(nameID));
         if (auto* button = contact->GetComponent<Button>()) {
-            const std::string nameID = "Role" + std::to_string(j);
             button->onClick.RemoveAllListeners();
             Ref<Phone> self(this);
             button->onClick.AddListener([self, nameID, choiceID] {

@@ -229,6 +229,8 @@ TEST_F(PhoneTest, TheContactListBindsListedContactsToChoiceRowsInOrder) {
     EXPECT_TRUE(p->RoleList[1]->ActiveSelf());
     EXPECT_FALSE(p->RoleList[2]->ActiveSelf());
     EXPECT_TRUE(p->RoleList[3]->ActiveSelf());
+    EXPECT_EQ(p->RoleList[3]->GetComponentInChildren<Text>()->GetText(), "Speaker 3")
+        << "a listed contact shows its name";
     EXPECT_EQ(systemButton->currentChoices.Count(), 2u);
     EXPECT_FALSE(systemButton->isChoice);  // the list does not arm the hint itself
     p->RoleList[1]->GetComponent<Button>()->Press();
@@ -239,6 +241,18 @@ TEST_F(PhoneTest, TheContactListBindsListedContactsToChoiceRowsInOrder) {
     EXPECT_EQ(p->activeBtn.front()->GetChild(0)->GetComponent<Text>()->GetText(),
               "A lullaby it is.");
     EXPECT_TRUE(p->RoleList[3]->GetComponent<Button>()->onClick.Empty());  // the list is locked
+}
+
+TEST_F(PhoneTest, ThePhoneListsNineContactsEachWithItsHead) {
+    Phone* p = OpenPhone(1100);
+    ASSERT_GE(p->RoleList.size(), 9u) << "Level11 lists contact 8";
+    for (size_t j = 0; j < p->RoleList.size(); ++j) {
+        GameObject* head = p->RoleList[j]->Find("Head");
+        ASSERT_NE(head, nullptr) << j;
+        const Sprite* picture = head->GetComponent<Image>()->GetSprite().get();
+        ASSERT_NE(picture, nullptr) << j;
+        EXPECT_EQ(picture->Name(), "Role" + std::to_string(j) + "Head");
+    }
 }
 
 TEST_F(PhoneTest, TheMessagePanelNotesAndClearing) {
