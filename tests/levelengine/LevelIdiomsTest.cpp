@@ -103,6 +103,25 @@ TEST_F(LevelIdiomsTest, AKeelOverShakesThenStaysTurned) {
     EXPECT_NEAR(WrapDegrees360(pip->Transform().LocalEulerAngles().z), 300, 0.5);
 }
 
+TEST_F(LevelIdiomsTest, AChoiceCutShowsTheGotoLineAndLetsTapsThroughAgain) {
+    SetPaintingChat* chat = StartChat(1000);
+    LevelBase::chatChoiceID = "L50C10";
+    chat->ShowChoice();
+    Wait(1.2);
+    ASSERT_EQ(chat->activebtns.size(), 3u);
+    Tap(chat->activebtns[1].Get());  // "Success", goto 1031: the level cuts its scene
+    ASSERT_EQ(LevelBase::chatNumber, 1031);
+    ChoiceCut(*level, *chat);
+    Wait(1.05);
+    EXPECT_FLOAT_EQ(chat->choiceBG->GetColor().a, 1.0f) << "dark over the cut";
+    EXPECT_TRUE(chat->activeChatRecord.empty()) << "recorded, then cleared";
+    Wait(2.0);
+    EXPECT_EQ(LevelBase::chatNumber, 1031) << "the goto line shows";
+    EXPECT_EQ(chat->texts[1]->GetText(), LanguageManager::Instance()->GetLanguage("L50W1031"));
+    EXPECT_FLOAT_EQ(chat->choiceBG->GetColor().a, 0.0f);
+    EXPECT_FALSE(chat->choiceBG->RaycastTarget()) << "the dim layer lets taps through again";
+}
+
 TEST_F(LevelIdiomsTest, LoopsAndBannersStopWithTheirLevel) {
     // Hearts and mask live outside the level, so what the loops would do stays visible.
     GameObject* outside = GameObject::Create("Outside");
