@@ -48,8 +48,8 @@ TEST_P(Level0RouteTest, EndsWithItsAchievementBatteryAndResult) {
 INSTANTIATE_TEST_SUITE_P(
     Endings, Level0RouteTest,
     ::testing::Values(Route{"SmallPrint", {1, 0, 0}, 0},
-                      // The cat's narration subscribes the chat handler a first time and the
-                      // ending's narration a second: the ending still runs once.
+                      // The cat's narration and the ending's open the same centre panel,
+                      // which keeps one subscription: the ending runs once.
                       Route{"CatThenSmallPrint", {1, 1, 0}, 0}, Route{"DuckMascot", {1, 0, 2}, 1},
                       Route{"Wink", {0}, 2}, Route{"BusTicket", {2}, -1},
                       Route{"Haggle", {1, 2}, -1}, Route{"Fence", {1, 0, 1}, -1},
