@@ -5,6 +5,7 @@
 #include "engine/core/Template.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
+#include "framework/LanguageManager.h"
 #include "framework/MyUtility.h"
 #include "framework/SoundManager.h"
 #include "framework/WindowManager.h"
@@ -217,6 +218,11 @@ void SetShown(GameObject* go, bool shown) {
 
 void SetShown(Component* part, bool shown) {
     if (part) SetShown(part->GetGameObject(), shown);
+}
+
+void ShowGoalInBag(const LevelBase& level, Window_Bag* bag) {
+    if (Text* caption = bag ? bag->m_BagText.Get() : nullptr)
+        caption->SetText(LanguageManager::Instance()->GetLanguage(level.m_LevelName + "Target"));
 }
 
 }  // namespace tessaly

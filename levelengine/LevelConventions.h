@@ -183,5 +183,18 @@ bool BubbleChatStep(LevelBase& level, Image& clickTrigger,
 // Shows or hides an object held by a scene field; nothing when it is gone.
 void SetShown(GameObject* go, bool shown);
 void SetShown(Component* part, bool shown);
+template <class T>
+void SetShown(const Ref<T>& field, bool shown) {
+    SetShown(field.Get(), shown);
+}
+// One scene object in place of another (a face for a face, a pose for a pose).
+template <class A, class B>
+void ShowInstead(const Ref<A>& hidden, const Ref<B>& shown) {
+    SetShown(hidden, false);
+    SetShown(shown, true);
+}
+
+// The bag's caption shows the level's goal (its "Target" text) until an item is selected.
+void ShowGoalInBag(const LevelBase& level, Window_Bag* bag);
 
 }  // namespace tessaly

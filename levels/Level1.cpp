@@ -2,7 +2,6 @@
 
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
-#include "framework/LanguageManager.h"
 #include "framework/SoundManager.h"
 #include "framework/WindowManager.h"
 #include "levelengine/LevelConventions.h"
@@ -71,9 +70,7 @@ void Level1::Describe(TypeBuilder<Level1>& t) {
 void Level1::Init() {
     LevelBase::Init();
     // The bag is only opened: this level never closes it itself.
-    if (Window_Bag* bag = StartPuzzle(*this, false))
-        if (Text* caption = bag->m_BagText.Get())
-            caption->SetText(LanguageManager::Instance()->GetLanguage(m_LevelName + "Target"));
+    ShowGoalInBag(*this, StartPuzzle(*this, false));
     if (Image* mask = blackMask.Get()) mask->SetRaycastTarget(false);
 }
 
