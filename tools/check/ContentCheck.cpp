@@ -487,7 +487,7 @@ const std::vector<Rule>& Rules() {
         {"level paths reach whole lines", LevelPathsReachWholeLines},
         {"operation ids are the level's", OperationIdsAreTheLevels},
         {"every ending is reachable", EveryEndingIsReachable},
-        {"scene targets call level methods", SceneTargetsCallLevelMethods},
+        {"scene targets and buttons call level methods", SceneTargetsCallLevelMethods},
         {"scene items and recipes exist", SceneItemsAndRecipesExist},
         {"endings and steps have names and pictures", EndingsAndStepsHaveNamesAndPictures},
         {"shown speakers have portraits and heads", ShownSpeakersHavePortraitsAndHeads},

@@ -266,17 +266,41 @@ void OperationIdsKnown(const ContentPacks& c, const LevelScript& s, Findings& f)
     }
 }
 
+// A call of a level method that the template makes: a scene target's operation, or a button
+// bound to the level's class (the mini-game buttons, a keypad).
+struct TemplateCall {
+    std::string path;
+    std::string method;
+    bool button = false;
+};
+
+std::vector<TemplateCall> LevelCalls(const Json& doc, const std::string& level) {
+    std::vector<TemplateCall> out;
+    std::vector<std::pair<std::string, const Json*>> comps;
+    Components(doc, "", comps);
+    const std::string levelClass = "Level" + level.substr(1);
+    for (const auto& [path, comp] : comps) {
+        if (IsSceneTarget(*comp)) {
+            const std::string method = comp->value("m_OperationName", "");
+            if (!method.empty()) out.push_back({path, method});
+        } else if (comp->is_object() && comp->value("type", "") == "Button" &&
+                   comp->contains("m_OnClick") && (*comp)["m_OnClick"].is_array()) {
+            for (const Json& call : (*comp)["m_OnClick"])
+                if (call.is_object() && call.value("component", "") == levelClass)
+                    out.push_back({path, call.value("method", ""), true});
+        }
+    }
+    return out;
+}
+
 void EndingsReachable(const ContentPacks& c, const LevelScript& s, Findings& f) {
     std::set<std::string> reached;
     if (Walked(s)) reached = WalkLevel(c, s, nullptr).endings;
     if (!s.sceneEndings.empty()) {
-        const Json doc = LevelTemplate(c, s.level);
-        std::vector<std::pair<std::string, const Json*>> comps;
-        Components(doc, "", comps);
+        const std::vector<TemplateCall> calls = LevelCalls(LevelTemplate(c, s.level), s.level);
         for (const auto& [method, ending] : s.sceneEndings)
-            for (const auto& [path, comp] : comps)
-                if (IsSceneTarget(*comp) && comp->value("m_OperationName", "") == method)
-                    reached.insert(ending);
+            for (const TemplateCall& call : calls)
+                if (call.method == method) reached.insert(ending);
     }
     std::vector<std::string> wanted(s.endings.begin(), s.endings.end());
     for (const auto& [method, ending] : s.sceneEndings) wanted.push_back(ending);
@@ -289,18 +313,14 @@ void EndingsReachable(const ContentPacks& c, const LevelScript& s, Findings& f) 
 void TargetsCallMethods(const ContentPacks& c, const LevelScript& s, Findings& f) {
     const Json doc = LevelTemplate(c, s.level);
     if (!doc.is_object()) return;  // reported by LevelTemplatesCarryTheirClass
-    std::vector<std::pair<std::string, const Json*>> comps;
-    Components(doc, "", comps);
-    for (const auto& [path, comp] : comps) {
-        if (!IsSceneTarget(*comp)) continue;
-        const std::string method = comp->value("m_OperationName", "");
-        if (method.empty()) continue;
+    for (const TemplateCall& call : LevelCalls(doc, s.level)) {
         bool known = false;
-        for (const char* m : s.methods) known = known || method == m;
-        for (const auto& [m, ending] : s.sceneEndings) known = known || method == m;
+        for (const char* m : s.methods) known = known || call.method == m;
+        for (const auto& [m, ending] : s.sceneEndings) known = known || call.method == m;
         if (!known)
-            f.Add("prefabs.vorpak:" + std::string(s.level), path,
-                  "the scene target calls " + method + ", which the level does not register");
+            f.Add("prefabs.vorpak:" + std::string(s.level), call.path,
+                  std::string(call.button ? "the button" : "the scene target") + " calls " +
+                      call.method + ", which the level does not register");
     }
 }
 
