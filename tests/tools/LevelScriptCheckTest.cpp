@@ -62,6 +62,17 @@ Json& TargetAt(Json& doc, const std::vector<std::string>& path) {
     throw std::runtime_error("no scene target");
 }
 
+// The level method bound to the button of the object at path.
+Json& ButtonCallAt(Json& doc, const std::vector<std::string>& path) {
+    Json* node = &doc;
+    for (const std::string& name : path)
+        for (Json& child : (*node)["children"])
+            if (child.value("name", "") == name) node = &child;
+    for (Json& comp : (*node)["components"])
+        if (comp.value("type", "") == "Button") return comp["m_OnClick"][0];
+    throw std::runtime_error("no button");
+}
+
 TEST(LevelScriptCheckTest, TheBuiltLevelsReachEveryEnding) {
     Findings findings;
     const ContentPacks content = LoadContent(TESSALY_PACK_DIR, findings);
@@ -122,6 +133,20 @@ TEST(LevelScriptCheckTest, EachFaultIsFound) {
              });
          },
          "DotTarget", "calls SetL4Fork, which the level does not register"},
+        {"a button calling a method the level lacks",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "L19", [](Json& doc) {
+                 ButtonCallAt(doc, {"GameBG", "Right"})["method"] = "MoveUp";
+             });
+         },
+         "GameBG/Right", "the button calls MoveUp, which the level does not register"},
+        {"an ending no button calls",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "L19", [](Json& doc) {
+                 ButtonCallAt(doc, {"GameBG", "Middle"})["method"] = "MoveLeft";
+             });
+         },
+         "Failed2", "no path of the level reaches this ending"},
         {"a scene target giving an item Items lacks",
          [](ContentPacks& c) {
              ReplaceTemplate(c, "L1", [](Json& doc) {
