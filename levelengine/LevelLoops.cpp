@@ -48,6 +48,20 @@ Sequence LoveLoop(Object* owner, HeartQueue& queue, float time, float interval) 
                                   });
 }
 
+void StartLoveLoops(Object* owner, std::array<HeartQueue*, 5> queues) {
+    struct Beat {
+        float time, interval;
+    };
+    static constexpr std::array<Beat, 5> kBeats{
+        {{1.0f, 0.5f}, {0.8f, 0.4f}, {0.5f, 0.8f}, {0.6f, 0.7f}, {0.7f, 0.6f}}};
+    if (queues[0]) LoveLoop(owner, *queues[0], kBeats[0].time, kBeats[0].interval);
+    // The queues are members of the owner: the delayed loops start only while it lives.
+    DelayCall(owner, 0.5, [owner, queues] {
+        for (size_t i = 1; i < queues.size(); ++i)
+            if (queues[i]) LoveLoop(owner, *queues[i], kBeats[i].time, kBeats[i].interval);
+    });
+}
+
 namespace {
 
 // One lap of a lane; the next is made when this one's run is over.

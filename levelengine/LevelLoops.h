@@ -49,6 +49,9 @@ void FillHeartQueues(const std::vector<Ref<Image>>& love, std::array<HeartQueue*
 // 1.5, fades to alpha 0 and rises to local y 150; then its tweens stop, it is hidden, put back
 // at local (0, -50, 0) with scale 1 and white, and queued again. Dies with owner.
 Sequence LoveLoop(Object* owner, HeartQueue& queue, float time, float interval);
+// The five loops of a love ending (Levels 1, 19): the first queue at once (1 s, every 0.5 s),
+// the other four 0.5 s later (0.8 s every 0.4 s, 0.5 every 0.8, 0.6 every 0.7, 0.7 every 0.6).
+void StartLoveLoops(Object* owner, std::array<HeartQueue*, 5> queues);
 
 // A lane of runs at random waits (Level9's runners): wait pickWait() seconds, then run(done),
 // which starts a run and calls done when it is over (the next wait starts then), or returns

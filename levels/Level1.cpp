@@ -243,18 +243,8 @@ void Level1::SetL4SpoonWithIceCream2() {
         Show(role4ToRole0_2, false);
         Show(role0Shy, true);
         Show(role4Shy, true);
-        Love(loveQue1, 1.0f, 0.5f);
+        StartLoveLoops(this, {&loveQue1, &loveQue2, &loveQue3, &loveQue4, &loveQue5});
     });
-    seq.InsertCallback(5.5, [this] {
-        Love(loveQue2, 0.8f, 0.4f);
-        Love(loveQue3, 0.5f, 0.8f);
-        Love(loveQue4, 0.6f, 0.7f);
-        Love(loveQue5, 0.7f, 0.6f);
-    });
-}
-
-void Level1::Love(HeartQueue& loveQue, float time, float interval) {
-    LoveLoop(this, loveQue, time, interval);
 }
 
 }  // namespace tessaly

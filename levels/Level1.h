@@ -60,10 +60,6 @@ public:
     void SetL4SpoonWithIceCream1();
     void SetL4SpoonWithIceCream2();
 
-    // One endless heart loop over a queue (LoveLoop): every interval the next heart rises,
-    // grows and fades over time, then goes back to the end of the queue. Dies with the level.
-    void Love(HeartQueue& loveQue, float time, float interval);
-
 private:
     bool BeginEnding();
 };

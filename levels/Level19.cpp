@@ -181,8 +181,12 @@ void Level19::MoveLeft() {
         return;
     }
     needMoveRight = false;
-    --role0HandPosIndex;
-    --role4HandPosIndex;
+    MoveBoth(-1);
+}
+
+void Level19::MoveBoth(int step) {
+    role0HandPosIndex += step;
+    role4HandPosIndex += step;
     InActiveBtns();
     JumpHand(role0Hand, role0HandPosIndex);
     Sequence seq = OwnedSequence(this);
@@ -235,16 +239,7 @@ void Level19::MoveRight() {
     }
     if (needMoveRight) {
         // Dot's hand shies away as Pip's comes closer.
-        ++role0HandPosIndex;
-        ++role4HandPosIndex;
-        InActiveBtns();
-        JumpHand(role0Hand, role0HandPosIndex);
-        Sequence seq = OwnedSequence(this);
-        seq.InsertCallback(1.0, [this] {
-            PlayClick();
-            JumpHand(role4Hand, role4HandPosIndex);
-        });
-        seq.InsertCallback(1.5, [this] { ActiveBtns(); });
+        MoveBoth(1);
         return;
     }
     // Right after a move left she does not notice: only Pip's hand moves.
@@ -292,20 +287,11 @@ void Level19::BeatRight() {
 }
 
 void Level19::StartHearts() {
+    // The hearts start a second after the hands meet, as the game panel fades.
     DelayCall(this, 1.0, [this] {
         FillHeartQueues(love, {&loveQue1, &loveQue2, &loveQue3, &loveQue4, &loveQue5});
-        Love(loveQue1, 1.0f, 0.5f);
+        StartLoveLoops(this, {&loveQue1, &loveQue2, &loveQue3, &loveQue4, &loveQue5});
     });
-    DelayCall(this, 1.5, [this] {
-        Love(loveQue2, 0.8f, 0.4f);
-        Love(loveQue3, 0.5f, 0.8f);
-        Love(loveQue4, 0.6f, 0.7f);
-        Love(loveQue5, 0.7f, 0.6f);
-    });
-}
-
-void Level19::Love(HeartQueue& loveQue, float time, float interval) {
-    LoveLoop(this, loveQue, time, interval);
 }
 
 }  // namespace tessaly

@@ -79,8 +79,6 @@ public:
     // The buttons for the next move: the middle one only while the hands touch.
     void ActiveBtns();
     void InActiveBtns();
-    // One endless heart loop over a queue (LoveLoop); it dies with the level.
-    void Love(HeartQueue& loveQue, float time, float interval);
     // The floating button's help, once bought: the hint card.
     void ShowHint();
 
@@ -90,6 +88,8 @@ private:
     // A press that ends the mini game: it owns the level, or it does nothing.
     bool BeginEnding(int index);
     void JumpHand(const Ref<RectTransform>& hand, int slot);
+    // Both hands one place along (step -1 left, +1 right): Pip's at once, Dot's a second later.
+    void MoveBoth(int step);
     // The faces and the background of every end of the mini game.
     void ShowEndScene(bool pipScared, bool dotAngry);
     void FadeOutGame(double seconds);
