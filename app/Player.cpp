@@ -142,6 +142,15 @@ bool Player::Start() {
         std::fprintf(stderr, "tessaly: cannot use the data folder %s\n", m_Options.dataDir.c_str());
         return false;
     }
+    std::string holder;
+    if (!Platform::LockDataFolder(&holder)) {
+        std::fprintf(stderr,
+                     "tessaly: another Tessaly%s is already playing with the data folder %s; "
+                     "close it first, or start this one with --data-dir DIR\n",
+                     holder.empty() ? "" : (" (" + holder + ")").c_str(),
+                     Platform::DataPath().c_str());
+        return false;
+    }
     Platform::SetAssetPath(m_Options.assetsDir.empty()
                                ? DefaultAssetPath()
                                : fs::absolute(m_Options.assetsDir).string());

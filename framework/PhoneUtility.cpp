@@ -1,6 +1,8 @@
 #include "framework/PhoneUtility.h"
 
 #include "engine/core/Log.h"
+#include "framework/LanguageManager.h"
+#include "framework/UIRoot.h"
 
 namespace tessaly {
 namespace {
@@ -23,6 +25,9 @@ void DesktopPhoneUtility::Shake() {
 void DesktopPhoneUtility::Share(const std::string& title, const std::string& text,
                                 const std::string& picturePath) {
     Log::Info("Share " + picturePath);
+    // No share sheet on the desktop: the player is told where the screenshot went.
+    if (UIRoot* root = UIRoot::Instance())
+        root->ShowFloat(LanguageManager::Instance()->GetLanguage("327"));
     if (Opener()) Opener()(std::filesystem::path(picturePath).parent_path());
 }
 

@@ -18,6 +18,7 @@
 #include "engine/tween/UiTweens.h"
 #include "framework/AssetBundleManager.h"
 #include "framework/Extension.h"
+#include "framework/LanguageManager.h"
 #include "framework/MyUtility.h"
 #include "framework/UIRoot.h"
 #include "levelengine/LevelBase.h"
@@ -32,6 +33,10 @@ namespace tessaly {
 using namespace screens;
 
 namespace {
+
+// Texts of the desktop build, beside the interface texts of LanguageID.
+constexpr const char* kTxtLevelDamaged = "325";
+constexpr const char* kTxtNoLink = "326";
 
 constexpr float kStripY = 35;
 constexpr float kStripHeight = 912;
@@ -232,6 +237,7 @@ LevelBase* Window_Game::OpenLevel(int levelIndex) {
         Log::Error("Window_Game: level " + std::to_string(levelIndex) + " (\"" + levelName +
                    "\") has no level template");
         BackMain();
+        TellLevelCannotOpen();
         return nullptr;
     }
     if (!AddSubBattery(AppConst::GameBattery)) {
@@ -243,13 +249,24 @@ LevelBase* Window_Game::OpenLevel(int levelIndex) {
     GameObject* made = Templates::Instantiate(doc->document, levelName, parent);
     LevelBase* level = made ? made->GetComponent<LevelBase>() : nullptr;
     if (!level) {
+        // Paid for, but there is nothing to play: the battery comes back.
+        Log::Error("Window_Game: the template of level " + std::to_string(levelIndex) + " (\"" +
+                   levelName + "\") has no level script");
         if (made) GameObject::Destroy(made);
+        AddSubBattery(-AppConst::GameBattery);
+        BackMain();
+        TellLevelCannotOpen();
         return nullptr;
     }
     m_LevelNow = level;
     level->Init();
     level->OnOpen();
     return level;
+}
+
+void Window_Game::TellLevelCannotOpen() {
+    if (UIRoot* root = UIRoot::Instance())
+        root->ShowFloat(LanguageManager::Instance()->GetLanguage(kTxtLevelDamaged));
 }
 
 void Window_Game::CloseLevelNow() {
@@ -464,6 +481,13 @@ void Window_Game::Btn_CloseLevelInfo() {
 
 void Window_Game::Btn_Start() {
     PlayClick();
+    // A level whose packs are damaged is told on its card, which stays open; nothing is paid.
+    if (!LevelTemplate(LevelNameOf(m_LevelNowIndex))) {
+        Log::Error("Window_Game: level " + std::to_string(m_LevelNowIndex) +
+                   " has no level template");
+        TellLevelCannotOpen();
+        return;
+    }
     int lower = SavedBattery() + AppConst::GameBattery;
     if (lower < 0) {
         WatchAd(nullptr);
@@ -493,12 +517,20 @@ void Window_Game::Btn_Setting() {
 
 void Window_Game::Btn_Like() {
     PlayClick();
-    Platform::OpenURL(AppConst::LikeUrl());  // https only; anything else is refused and logged
+    OpenLink(AppConst::LikeUrl());
 }
 
 void Window_Game::Btn_MoreGame() {
     PlayClick();
-    Platform::OpenURL(AppConst::MoreGameUrl());
+    OpenLink(AppConst::MoreGameUrl());
+}
+
+void Window_Game::OpenLink(const std::string& url) {
+    // An operator setting; https only, anything else is refused and logged. Without one the
+    // button says so instead of doing nothing.
+    if (!url.empty() && Platform::OpenURL(url)) return;
+    if (UIRoot* root = UIRoot::Instance())
+        root->ShowFloat(LanguageManager::Instance()->GetLanguage(kTxtNoLink));
 }
 
 void Window_Game::Btn_Share() {

@@ -109,6 +109,10 @@ protected:
     bool WantsUpdate() const override { return true; }
 
 private:
+    // The floating message that a level cannot be made (its packs are damaged).
+    void TellLevelCannotOpen();
+    // The web page at url, or the floating message that no page is set for the button.
+    void OpenLink(const std::string& url);
     void ShowBatteryTexts(int battery);
     void MarkWon(RectTransform* button, int mark);
     void MoveStripTo(int pageNow);

@@ -1,5 +1,7 @@
 #include "screens/Window_Result.h"
 
+#include <algorithm>
+
 #include "engine/core/RectTransform.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -56,13 +58,6 @@ Sequence Window_Result::CreateTxtSequence(const std::string& txt) {
         copy->SetActive(true);
         RectTransform& root = copy->Transform();
         sample->SetText(txt);
-        root.SetSizeDelta({sample->PreferredWidth(), sample->PreferredHeight()});
-        // A text wider than the model's room is shrunk as a whole, so every letter shows.
-        const float room = model->Size().x;
-        if (room > 0 && root.SizeDelta().x > room) {
-            const float fit = room / root.SizeDelta().x;
-            root.SetLocalScale({fit, fit, 1});
-        }
         std::vector<std::string> letters;
         for (size_t i = 0; i < txt.size();) {
             // One UTF-8 code point per letter.
@@ -71,17 +66,33 @@ Sequence Window_Result::CreateTxtSequence(const std::string& txt) {
             letters.push_back(txt.substr(i, n));
             i += n;
         }
-        double t = letters.empty() ? 0 : AppConst::ResultTweenerTime / letters.size() * 2.5;
-        double h = t / 2;
-        float x = -root.SizeDelta().x / 2;
-        for (size_t i = 0; i < letters.size(); ++i) {
+        std::vector<RectTransform*> placed;
+        float total = 0;
+        for (const std::string& one : letters) {
             GameObject* letterGo = GameObject::Instantiate(sample->GetGameObject(), copy, false);
             letterGo->SetActive(true);
             Text* letter = letterGo->GetComponent<Text>();
-            letter->SetText(letters[i]);
+            letter->SetText(one);
             RectTransform& lt = letterGo->Transform();
-            float w = letter->PreferredWidth();
-            lt.SetSizeDelta({w, letter->PreferredHeight()});
+            lt.SetSizeDelta({letter->PreferredWidth(), letter->PreferredHeight()});
+            total += lt.SizeDelta().x;
+            placed.push_back(&lt);
+        }
+        // Letters measured one by one come out a little wider than the text measured whole:
+        // the copy holds them all, or its mask would cut the last ones off.
+        root.SetSizeDelta({std::max(sample->PreferredWidth(), total), sample->PreferredHeight()});
+        // A text wider than the model's room is shrunk as a whole, so every letter shows.
+        const float room = model->Size().x;
+        if (room > 0 && root.SizeDelta().x > room) {
+            const float fit = room / root.SizeDelta().x;
+            root.SetLocalScale({fit, fit, 1});
+        }
+        double t = letters.empty() ? 0 : AppConst::ResultTweenerTime / letters.size() * 2.5;
+        double h = t / 2;
+        float x = -root.SizeDelta().x / 2;
+        for (size_t i = 0; i < placed.size(); ++i) {
+            RectTransform& lt = *placed[i];
+            const float w = lt.SizeDelta().x;
             lt.SetAnchoredPosition({x + w / 2, 500});
             x += w;
             double at = h * static_cast<double>(i);

@@ -1,13 +1,18 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -34,6 +39,7 @@ struct State {
     std::chrono::steady_clock::time_point networkReadAt;
     Platform::UrlOpener opener;
     Event<bool> pause;
+    int lockFd = -1;  // the held lock file of the data folder
 };
 
 State& S() {
@@ -199,6 +205,7 @@ const std::string& Platform::DataPath() {
 
 bool Platform::SetDataPath(const std::string& dir) {
     if (dir.empty()) return false;
+    UnlockDataFolder();  // the lock belongs to the folder
     std::string path = WithoutTrailingSlash(fs::absolute(dir).lexically_normal().string());
     if (!MakeFolder(path)) return false;
     S().dataPath = path;
@@ -208,6 +215,45 @@ bool Platform::SetDataPath(const std::string& dir) {
 
 std::string Platform::DataFile(std::string_view name) {
     return DataPath() + "/" + std::string(name);
+}
+
+bool Platform::LockDataFolder(std::string* holder) {
+    State& s = S();
+    if (s.lockFd >= 0) return true;
+    const std::string file = DataFile("tessaly.lock");
+    int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::Warning("Platform: cannot make the lock file (" + std::string(std::strerror(errno)) +
+                         "); nothing stops a second player on this data folder",
+                     file);
+        return true;
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        if (taken && holder) {
+            char text[64] = {};
+            ssize_t n = pread(fd, text, sizeof text - 1, 0);
+            *holder = n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+            while (!holder->empty() && (holder->back() == '\n' || holder->back() == ' '))
+                holder->pop_back();
+        }
+        close(fd);
+        if (taken) return false;
+        Log::Warning("Platform: cannot lock the data folder; nothing stops a second player", file);
+        return true;
+    }
+    const std::string text = "pid " + std::to_string(getpid()) + "\n";
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) < 0)
+        Log::Warning("Platform: the lock file does not name this process", file);
+    s.lockFd = fd;
+    return true;
+}
+
+void Platform::UnlockDataFolder() {
+    State& s = S();
+    if (s.lockFd < 0) return;
+    close(s.lockFd);  // closing the last descriptor lifts the lock
+    s.lockFd = -1;
 }
 
 const std::string& Platform::AssetPath() {
@@ -367,6 +413,7 @@ void Platform::ClearNetworkOverride() {
 }
 
 void Platform::Reset() {
+    UnlockDataFolder();
     State& s = S();
     s.dataPath.clear();
     s.assetPath.clear();

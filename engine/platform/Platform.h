@@ -23,6 +23,13 @@ public:
     static bool SetDataPath(const std::string& dir);
     // A file directly in the data folder.
     static std::string DataFile(std::string_view name);
+    // Takes the data folder for this process alone: the file "tessaly.lock" in it stays locked
+    // (and names this process) until UnlockDataFolder or the process ends, so a second player
+    // cannot save over the first one's progress. False when another process holds it; holder
+    // then gets what that process wrote ("pid 1234"). A folder that cannot hold the file
+    // logs a warning and counts as taken.
+    static bool LockDataFolder(std::string* holder = nullptr);
+    static void UnlockDataFolder();
     // The read-only asset folder (where the packs are).
     static const std::string& AssetPath();
     static void SetAssetPath(std::string dir);

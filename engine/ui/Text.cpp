@@ -20,6 +20,9 @@ void Text::Describe(TypeBuilder<Text>& t) {
         .Field("m_MinSize", &Text::m_MinSize)
         .Field("m_MaxSize", &Text::m_MaxSize)
         .Field("m_RichText", &Text::m_RichText)
+        .Field("m_OutlineColor", &Text::m_OutlineColor)
+        .Field("m_OutlineWidth", &Text::m_OutlineWidth)
+        .Field("m_BalancedLines", &Text::m_BalancedLines)
         .Method("SetText", &Text::SetText);
 }
 
@@ -36,6 +39,32 @@ const TextLayoutResult& Text::CachedLayout(int size, float wrapWidth) const {
     m_Layouts[slot] = Fonts::Layout(key.text, size, m_FontStyle, wrapWidth, m_LineSpacing);
     m_LayoutKeys[slot] = std::move(key);
     return m_Layouts[slot];
+}
+
+float Text::WrapWidthFor(int size, float wrapWidth) const {
+    if (!m_BalancedLines || wrapWidth <= 0) return wrapWidth;
+    LayoutKey key{DisplayText(), size, static_cast<int>(m_FontStyle), wrapWidth, m_LineSpacing};
+    if (key == m_BalancedKey) return m_BalancedWidth;
+    auto count = [&](float w) {
+        return Fonts::Layout(key.text, size, m_FontStyle, w, m_LineSpacing).lines.size();
+    };
+    const size_t lines = count(wrapWidth);
+    float narrow = wrapWidth, wide = wrapWidth;
+    if (lines > 1) {
+        // The narrowest width with the same count lies between wrapWidth / lines and wrapWidth.
+        float lo = wrapWidth / static_cast<float>(lines);
+        for (int i = 0; i < 12 && wide - lo > 1; ++i) {
+            float mid = (lo + wide) / 2;
+            if (count(mid) == lines)
+                wide = mid;
+            else
+                lo = mid;
+        }
+        narrow = wide;
+    }
+    m_BalancedKey = std::move(key);
+    m_BalancedWidth = narrow;
+    return narrow;
 }
 
 float Text::PreferredWidth() const {
@@ -74,7 +103,9 @@ int Text::ResolvedFontSize() const {
 TextLayoutResult Text::CurrentLayout() const {
     Rect r = Transform().GetRect();
     bool wrap = m_HorizontalOverflow == HorizontalWrapMode::Wrap;
-    TextLayoutResult l = CachedLayout(ResolvedFontSize(), wrap ? std::max(r.width, 0.001f) : 0);
+    const int size = ResolvedFontSize();
+    TextLayoutResult l =
+        CachedLayout(size, wrap ? WrapWidthFor(size, std::max(r.width, 0.001f)) : 0);
     if (m_VerticalOverflow == VerticalWrapMode::Truncate) {
         // Keep the lines at least half inside the rectangle (always the first).
         size_t keep = 0;
@@ -120,7 +151,20 @@ void Text::PopulateMesh(UiMesh& mesh) {
     float left = r.x + (r.width - w) * alignX;
     float top = r.yMax() - (r.height - h) * alignY;
     mesh.picture = m_Drawn.get();
-    mesh.AddQuad({left, top - h}, {left + w, top}, {0, 0}, {1, 1}, DrawColor());
+    const Color color = DrawColor();
+    if (m_OutlineWidth > 0 && m_OutlineColor.a > 0) {
+        // The letters again under themselves, shifted around a circle in the outline colour.
+        Color outline = m_OutlineColor;
+        outline.a *= color.a;
+        constexpr int kShifts = 12;
+        for (int i = 0; i < kShifts; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kShifts;
+            const Vector2 d{std::cos(angle) * m_OutlineWidth, std::sin(angle) * m_OutlineWidth};
+            mesh.AddQuad({left + d.x, top - h + d.y}, {left + w + d.x, top + d.y}, {0, 0}, {1, 1},
+                         outline);
+        }
+    }
+    mesh.AddQuad({left, top - h}, {left + w, top}, {0, 0}, {1, 1}, color);
 }
 
 }  // namespace tessaly

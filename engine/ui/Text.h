@@ -1,7 +1,8 @@
 #pragma once
 // A text label: size, style, alignment, wrapping, line spacing and best fit, with preferred
-// sizes for layout. Sizes are layout units; the drawn picture is made at the screen's pixel
-// size and kept until the text or its look changes.
+// sizes for layout; optionally an outline around the letters, and wrapped lines evened out. Sizes
+// are layout units; the drawn picture is made at the screen's pixel size and kept until the text or
+// its look changes.
 
 #include <memory>
 #include <string>
@@ -55,6 +56,18 @@ public:
     void SetResizeTextMaxSize(int s) { m_MaxSize = s; }
     bool SupportRichText() const { return m_RichText; }
     void SetSupportRichText(bool on) { m_RichText = on; }
+    // An outline of width layout units around the letters, drawn in color under them (its
+    // alpha times the text's); none while either is zero.
+    Color OutlineColor() const { return m_OutlineColor; }
+    float OutlineWidth() const { return m_OutlineWidth; }
+    void SetOutline(Color color, float width) {
+        m_OutlineColor = color;
+        m_OutlineWidth = width;
+    }
+    // A wrapped text breaks into as many lines as it needs, but at the narrowest width that
+    // keeps that count: the lines come out about as long as each other, with no word alone.
+    bool BalancedLines() const { return m_BalancedLines; }
+    void SetBalancedLines(bool on) { m_BalancedLines = on; }
 
     // The text as drawn: rich-text tags removed when rich text is on.
     std::string DisplayText() const;
@@ -82,9 +95,14 @@ protected:
     int m_MinSize = 10;
     int m_MaxSize = 40;
     bool m_RichText = true;
+    Color m_OutlineColor = Color::Clear();
+    float m_OutlineWidth = 0;
+    bool m_BalancedLines = false;
 
 private:
     const TextLayoutResult& CachedLayout(int size, float wrapWidth) const;
+    // The width to wrap at: wrapWidth, or the balanced width below it.
+    float WrapWidthFor(int size, float wrapWidth) const;
 
     struct LayoutKey {
         std::string text;
@@ -97,6 +115,8 @@ private:
     mutable LayoutKey m_LayoutKeys[2];
     mutable TextLayoutResult m_Layouts[2];
     mutable int m_NextSlot = 0;
+    mutable LayoutKey m_BalancedKey;
+    mutable float m_BalancedWidth = 0;
 
     std::string m_DrawnKey;
     std::shared_ptr<Sprite> m_Drawn;  // the text's picture at pixel size

@@ -2,12 +2,15 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace tessaly {
 namespace {
@@ -59,6 +62,41 @@ protected:
 
     fs::path m_Dir;
 };
+
+// Two players on one data folder: the second says so and stops before it loads anything,
+// the first plays on untouched; once the first is gone the folder is free again.
+TEST_F(PlayerRunTest, ASecondPlayerOnTheSameDataFolderStops) {
+    const std::string data = (m_Dir / "data").string();
+    const pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        execl(TESSALY_PLAYER_PATH, TESSALY_PLAYER_PATH, "--headless", "--frames", "100000000",
+              "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // It holds the folder once the lock file names it.
+    const std::string named = "pid " + std::to_string(first);
+    bool held = false;
+    for (int i = 0; i < 200 && !held; ++i) {
+        std::ifstream in(m_Dir / "data" / "tessaly.lock");
+        std::string text;
+        std::getline(in, text);
+        held = text == named;
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    PlayerRun second = Player("--headless --frames 5");
+    kill(first, SIGTERM);
+    int status = 0;
+    waitpid(first, &status, 0);
+    ASSERT_TRUE(held) << "the first player never took the folder";
+    EXPECT_EQ(second.exit, 1);
+    EXPECT_NE(second.err.find("already playing with the data folder"), std::string::npos)
+        << second.err;
+    EXPECT_NE(second.err.find(named), std::string::npos) << "names the other player";
+    EXPECT_EQ(Player("--headless --frames 5").exit, 0) << "free again once the first stopped";
+}
 
 TEST_F(PlayerRunTest, HeadlessRunsItsFramesWithoutADisplay) {
     PlayerRun r = Player("--headless --frames 60");

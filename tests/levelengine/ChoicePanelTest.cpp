@@ -3,6 +3,7 @@
 #include "levelengine/ChoiceBG.h"
 #include "levelengine/SetPaintingChat.h"
 #include "tests/levelengine/LevelEngineFixture.h"
+#include "tests/support/OnScreen.h"
 
 namespace tessaly::testing {
 namespace {
@@ -146,6 +147,34 @@ TEST_F(ChoicePanelTest, NineChoicesFormAColumnOrAGrid) {
         for (size_t i = 0; i < 9; ++i) EXPECT_TRUE(ButtonOf(panel, i)->ActiveSelf());
         game->CloseLevelNow();
         Frames(1);
+    }
+}
+
+// Once in place (from alternating sides, 200 apart, turned 20 degrees) no two cards overlap,
+// so each can be tapped on its own, on both panels, for groups of two, three and nine; a wider
+// 3:4 screen spreads them further.
+TEST_F(ChoicePanelTest, CardsInPlaceNeverOverlap) {
+    for (Vector2 screen : {Vector2{750, 1334}, Vector2{1000, 1334}}) {
+        Screen::Set(static_cast<int>(screen.x), static_cast<int>(screen.y), 320);
+        for (Panel panel : {Panel::Portrait, Panel::Stand})
+            for (const char* group : {"L50C20", "L50C10", "L50C30"}) {
+                SCOPED_TRACE(std::string(group) +
+                             (panel == Panel::Portrait ? " portrait" : " stand") + " at " +
+                             std::to_string(static_cast<int>(screen.x)));
+                ChoicePanelBase* chooser = Show(panel, group);
+                Wait(1.2);  // entered, turned and clickable
+                std::vector<Quad> cards;
+                for (const Ref<GameObject>& ref : chooser->activebtns)
+                    cards.push_back(ScreenCornersOf(ref->Transform()));
+                ASSERT_GE(cards.size(), 2u);
+                for (size_t i = 0; i < cards.size(); ++i) {
+                    EXPECT_TRUE(Inside(BoundsOf(cards[i]), ScreenRect(), 1)) << "card " << i;
+                    for (size_t j = i + 1; j < cards.size(); ++j)
+                        EXPECT_FALSE(Overlap(cards[i], cards[j])) << "cards " << i << " and " << j;
+                }
+                game->CloseLevelNow();
+                Frames(1);
+            }
     }
 }
 

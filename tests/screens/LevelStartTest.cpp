@@ -73,5 +73,30 @@ TEST_F(LevelStartTest, OneShortTheOfferInsteadAndThePhoneStays) {
     EXPECT_NEAR(PhoneAt().y, -40, 0.5);
 }
 
+// A level the packs cannot make (no LevelInfo row, so no template): its card stays open and
+// says so, nothing is paid; a button without a web address says so too.
+TEST_F(LevelStartTest, ACardOfALevelThatCannotBeMadeSaysSo) {
+    Text* floating = uiRoot->m_FloatText.Get();
+    ASSERT_NE(floating, nullptr);
+    Seconds(0.6);
+    const std::string before = Battery();
+    game->Btn_OpenLevelInfo(7);
+    Seconds(0.3);
+    game->Btn_Start();
+    Seconds(1);
+    EXPECT_FALSE(game->m_LevelNow);
+    EXPECT_EQ(Battery(), before);
+    EXPECT_FALSE(uiRoot->InputBlocked());
+    EXPECT_NEAR(game->m_UILevelTrans->LocalScale().x, 1, 0.01) << "the card stays open";
+    EXPECT_EQ(floating->GetText(), "Damaged");
+
+    floating->SetText("");
+    game->Btn_Like();
+    EXPECT_EQ(floating->GetText(), "No link") << "no store address is configured";
+    floating->SetText("");
+    game->Btn_MoreGame();
+    EXPECT_EQ(floating->GetText(), "No link");
+}
+
 }  // namespace
 }  // namespace tessaly::testing

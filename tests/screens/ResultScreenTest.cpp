@@ -202,6 +202,13 @@ TEST_F(SpacedWaveTextTest, EveryTextFitsTheRoomOfItsModel) {
         EXPECT_LE(copy->SizeDelta().x * copy->LocalScale().x, room + 0.01f)
             << copy->ChildCount() << " letters";
         EXPECT_FLOAT_EQ(copy->LocalScale().x, copy->LocalScale().y) << "shrunk, not squeezed";
+        const float half = copy->SizeDelta().x / 2 + 0.01f;
+        for (size_t j = 0; j < copy->ChildCount(); ++j) {
+            RectTransform* letter = copy->GetChild(j);
+            const float x = letter->AnchoredPosition().x, w = letter->SizeDelta().x;
+            EXPECT_TRUE(x - w / 2 >= -half && x + w / 2 <= half)
+                << "letter " << j << " in its mask";
+        }
     }
     EXPECT_EQ(built, 8);
 }

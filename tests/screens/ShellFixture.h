@@ -44,9 +44,9 @@
 #include "services/ByteDanceManager.h"
 #include "services/TimeManager.h"
 #include "tests/framework/TempDataFolder.h"
-#include "tests/support/HandMadeShell.h"
 #include "tests/framework/packs/PackFixture.h"
 #include "tests/services/FakeAdNetworks.h"
+#include "tests/support/HandMadeShell.h"
 
 namespace tessaly::testing {
 
@@ -157,6 +157,8 @@ protected:
         {"211", "Full"},
         {"212", "No network time"},
         {"305", "Not yet"},
+        {"325", "Damaged"},
+        {"326", "No link"},
         {"400", "Ta"},
         {"401", "Tb"},
         {"402", "Tc"},
