@@ -71,7 +71,8 @@ TEST_F(NarrationTest, PanelsCopeWithAPortraitDialogueThatIsGone) {
     EXPECT_FALSE(SetPaintingChat::instance);  // the weak handle reads null
     aside->InitAside();
     middle->InitAside(true);
-    Wait(2.1);
+    // The box takes taps after 1 s; from 2 s the centre panel over it would take them.
+    Wait(1.1);
     Tap(aside->clickAside->GetGameObject());  // hands the group to a dialogue that is gone
     aside->HideAside(true);
     middle->HideAside(true);
