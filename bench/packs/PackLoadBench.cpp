@@ -21,8 +21,12 @@ void LoadAll(World& world, AssetBundleManager*& manager) {
     manager->Init();
     for (int i = 0; i < kAssetBundleCount; ++i)
         manager->LoadAssetBundleAsync(static_cast<AssetBundleNames>(i));
-    // Frames as fast as they come: the wait is the workers' reading time.
-    while (manager->IsLoadAseetBundle()) world.Step(1.0 / 60);
+    // Each frame comes once the workers have read what was asked, so the frames counted are
+    // the ones that move packs along, not idle ones spun while the workers read.
+    while (manager->IsLoadAseetBundle()) {
+        manager->WaitForPendingRequests();
+        world.Step(1.0 / 60);
+    }
 }
 
 void BM_LoadAllPacks(benchmark::State& state) {

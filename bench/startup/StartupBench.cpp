@@ -1,5 +1,6 @@
-// Start-up cost, headless: the whole player process up to its first drawn frame of the first
-// screen (with its peak resident memory), and the same start-up inside this process.
+// Start-up cost: the whole player process up to its first drawn frame of the first screen,
+// headless and in a window (with the child's CPU time and peak resident memory), and the same
+// start-up inside this process.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -37,17 +39,20 @@ std::filesystem::path FreshDataFolder(const char* tag) {
     return dir;
 }
 
-// The player headless for two frames: start-up waits for the packs, so the first frame already
-// draws the level-select screen. Reports the child's peak resident memory.
-void BM_ProcessToFirstFrame(benchmark::State& state) {
-    std::filesystem::path data = FreshDataFolder("process");
-    std::string dataArg = data.string();
-    std::vector<std::string> args{TESSALY_PLAYER_PATH, "--headless", "--frames", "1",
-                                  "--data-dir",        dataArg};
+// Runs the player to its end once per iteration, a fresh data folder each time. Reports the
+// child's CPU time (user and system, the benchmark's own CPU column is only this process
+// waiting) and its peak resident memory.
+void RunPlayer(benchmark::State& state, const char* tag, std::vector<std::string> options) {
+    std::filesystem::path data = FreshDataFolder(tag);
+    std::vector<std::string> args{TESSALY_PLAYER_PATH, "--data-dir", data.string()};
+    args.insert(args.end(), options.begin(), options.end());
+    for (std::string& a : args)
+        if (a == "{data}") a = data.string();
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     long peakKb = 0;
+    double childCpuMs = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
         pid_t pid = 0;
@@ -63,11 +68,34 @@ void BM_ProcessToFirstFrame(benchmark::State& state) {
             break;
         }
         peakKb = std::max(peakKb, usage.ru_maxrss);
+        auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+        childCpuMs += ms(usage.ru_utime) + ms(usage.ru_stime);
     }
+    state.counters["child_cpu_ms"] =
+        benchmark::Counter(childCpuMs, benchmark::Counter::kAvgIterations);
     state.counters["peak_rss_MiB"] = static_cast<double>(peakKb) / 1024.0;
     std::filesystem::remove_all(data);
 }
+
+// The player headless for one frame: start-up waits for the packs, so the first frame already
+// shows the level-select screen. Headless frames are drawn only when a picture is asked for,
+// so the screenshot makes it draw that frame; writing the JPG is counted too.
+void BM_ProcessToFirstFrame(benchmark::State& state) {
+    RunPlayer(state, "process",
+              {"--headless", "--frames", "1", "--screenshot", "{data}/first-frame.jpg"});
+}
 BENCHMARK(BM_ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same in a window (its first frame is drawn and shown); skipped without a display.
+void BM_WindowToFirstFrame(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    RunPlayer(state, "window", {"--frames", "1"});
+}
+BENCHMARK(BM_WindowToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // GameEntry in this process up to the first frame drawn offscreen with the first screen.
 void BM_StartupInProcess(benchmark::State& state) {

@@ -1,5 +1,6 @@
-// One UI frame at the reference phone size with the software renderer: 300 elements (images
-// in every draw mode, texts, a layout group and a masked scroll view).
+// UI frames at the reference phone size with the software renderer: 300 elements (images in
+// every draw mode, texts, a layout group and a masked scroll view), and series of 10 to 3,000
+// pictures, texts and masked record rows, to show what the cost of a frame grows with.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +14,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -77,27 +80,44 @@ void BuildScene(GameObject* canvas, const std::shared_ptr<Sprite>& picture) {
     }
 }
 
-void BM_UiFrame300(benchmark::State& state) {
-    Screen::Set(750, 1334, 326);
+// A canvas on a 750x1334 screen drawn by the software renderer.
+struct UiBench {
+    UiBench() {
+        Screen::Set(750, 1334, 326);
+        RegisterUiTypes();
+        UiSystem::Install(world);
+        canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        renderer = CreateOffscreenRenderer(750, 1334);
+        UiSystem::SetRenderer(renderer.get());
+    }
+    ~UiBench() {
+        UiSystem::SetRenderer(nullptr);
+        renderer.reset();
+        Fonts::Shutdown();
+    }
+    void Frame() { world.Step(1.0 / 60); }
+    // The first frame makes the textures and the text pictures; the measured ones reuse them.
+    void Measure(benchmark::State& state, const std::string& label) {
+        Frame();
+        for (auto _ : state) Frame();
+        state.SetLabel(label + ", 750x1334, software renderer; time is per frame");
+    }
+
     World world;
-    RegisterUiTypes();
-    UiSystem::Install(world);
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
+    GameObject* canvas = nullptr;
+    std::unique_ptr<Renderer> renderer;
+};
+
+void BM_UiFrame300(benchmark::State& state) {
+    UiBench bench;
     auto picture = Picture();
-    BuildScene(canvas, picture);
-    auto renderer = CreateOffscreenRenderer(750, 1334);
-    UiSystem::SetRenderer(renderer.get());
-    world.Step(1.0 / 60);  // first frame makes textures and text pictures
-    for (auto _ : state) world.Step(1.0 / 60);
-    state.SetLabel("300 elements, 750x1334, software renderer; time is per frame");
-    UiSystem::SetRenderer(nullptr);
-    renderer.reset();
-    Fonts::Shutdown();
+    BuildScene(bench.canvas, picture);
+    bench.Measure(state, "300 elements");
 }
 BENCHMARK(BM_UiFrame300)->Unit(benchmark::kMillisecond);
 
-// Layout and hit testing alone, without drawing.
+// A whole layout of the 300 elements from scratch, without drawing.
 void BM_UiLayoutPass300(benchmark::State& state) {
     Screen::Set(750, 1334, 326);
     World world;
@@ -105,10 +125,79 @@ void BM_UiLayoutPass300(benchmark::State& state) {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     BuildScene(canvas, Picture());
-    for (auto _ : state) UiSystem::UpdateLayout();
+    for (auto _ : state) LayoutRebuilder::ForceRebuildLayoutImmediate(canvas->Transform());
     Fonts::Shutdown();
 }
 BENCHMARK(BM_UiLayoutPass300)->Unit(benchmark::kMicrosecond);
+
+// Where the i-th of many small elements goes: rows of ten across the screen, wrapping round to
+// the top, so every one of them is on the screen.
+Vector2 SpreadOut(int i, Vector2 size) {
+    const int column = i % 10, row = (i / 10) % 30;
+    return {-337.5f + 75.0f * column + (i / 300) * 3.0f, 640.0f - 44.0f * row - size.y / 2};
+}
+
+void BM_Pictures(benchmark::State& state) {
+    UiBench bench;
+    auto picture = Picture();
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = GameObject::Create("Picture", bench.canvas);
+        go->Transform().SetSizeDelta({64, 40});
+        go->Transform().SetAnchoredPosition(SpreadOut(i, {64, 40}));
+        go->AddComponent<Image>()->SetSprite(picture);
+    }
+    bench.Measure(state, std::to_string(n) + " pictures of 64x40 on the screen");
+}
+BENCHMARK(BM_Pictures)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+void BM_Texts(benchmark::State& state) {
+    UiBench bench;
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = GameObject::Create("Label", bench.canvas);
+        go->Transform().SetSizeDelta({72, 40});
+        go->Transform().SetAnchoredPosition(SpreadOut(i, {72, 40}));
+        auto* text = go->AddComponent<Text>();
+        text->SetFontSize(18);
+        text->SetText("Text " + std::to_string(i));
+    }
+    bench.Measure(state, std::to_string(n) + " texts on the screen");
+}
+BENCHMARK(BM_Texts)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// A chat record: rows of a bubble and its text in a laid-out column inside a 600x300 mask,
+// scrolled to its middle, so about seven rows show whatever the number of rows.
+void BM_MaskedRows(benchmark::State& state) {
+    UiBench bench;
+    auto picture = Picture();
+    const int n = static_cast<int>(state.range(0));
+    GameObject* view = GameObject::Create("View", bench.canvas);
+    view->Transform().SetSizeDelta({600, 300});
+    view->AddComponent<RectMask2D>();
+    GameObject* content = GameObject::Create("Content", view);
+    content->Transform().SetSizeDelta({600, 44.0f * static_cast<float>(n)});
+    auto* column = content->AddComponent<VerticalLayoutGroup>();
+    column->SetSpacing(4);
+    column->SetChildForceExpandHeight(false);
+    for (int i = 0; i < n; ++i) {
+        GameObject* row = GameObject::Create("Row", content);
+        row->Transform().SetSizeDelta({600, 40});
+        auto* bubble = row->AddComponent<Image>();
+        bubble->SetSprite(picture);
+        bubble->SetType(ImageType::Sliced);
+        auto* element = row->AddComponent<LayoutElement>();
+        element->SetPreferredHeight(40);
+        GameObject* label = GameObject::Create("Text", row);
+        label->Transform().SetAnchors({0, 0}, {1, 1});
+        label->Transform().SetSizeDelta({-24, 0});
+        auto* text = label->AddComponent<Text>();
+        text->SetFontSize(20);
+        text->SetText("Line " + std::to_string(i) + " of the record");
+    }
+    bench.Measure(state, std::to_string(n) + " record rows under a mask, 7 showing");
+}
+BENCHMARK(BM_MaskedRows)->Arg(10)->Arg(100)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tessaly
