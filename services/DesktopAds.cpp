@@ -156,7 +156,18 @@ DesktopAdMob::~DesktopAdMob() {
 }
 
 void DesktopAdMob::Raise(double seconds, std::function<void()> fn) {
-    if (fn) m_Worker->Post(seconds, std::move(fn));
+    if (!fn) return;
+    // The wait runs on the game's real-time clock, which headless runs step frame by frame
+    // however fast the machine is; the event itself still comes from the worker thread.
+    CoroutineManager* timers = seconds > 0 ? CoroutineManager::Instance() : nullptr;
+    if (!timers) {
+        m_Worker->Post(seconds, std::move(fn));
+        return;
+    }
+    std::weak_ptr<Worker> worker = m_Worker;
+    timers->DelayRealTime(static_cast<float>(seconds), [worker, fn = std::move(fn)]() mutable {
+        if (auto w = worker.lock()) w->Post(0, std::move(fn));
+    });
 }
 
 void DesktopAdMob::Initialize(const std::string&, AdMobEvents events) {
