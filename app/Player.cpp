@@ -33,31 +33,17 @@ constexpr double kHeadlessDelta = 1.0 / 60.0;
 constexpr float kFallbackDpi = 96.0f;
 
 // Draws the debug window over the game's picture just before it is shown.
-class DebugOverlayRenderer final : public Renderer {
+class DebugOverlayRenderer final : public ForwardingRenderer {
 public:
     DebugOverlayRenderer(std::unique_ptr<Renderer> inner, DebugWindow& debug)
-        : m_Inner(std::move(inner)), m_Debug(debug) {
-        SetClearColor(m_Inner->ClearColor());
-    }
-    int Width() const override { return m_Inner->Width(); }
-    int Height() const override { return m_Inner->Height(); }
-    void Clear(Color color) override { m_Inner->Clear(color); }
-    void SetClip(const Rect* screenRect) override { m_Inner->SetClip(screenRect); }
-    void DrawTriangles(const Sprite* picture, const UiVertex* vertices, int vertexCount,
-                       const int* indices, int indexCount) override {
-        m_Inner->DrawTriangles(picture, vertices, vertexCount, indices, indexCount);
-    }
-    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
-        return m_Inner->ReadPixels(rgba, width, height);
-    }
+        : ForwardingRenderer(std::move(inner)), m_Debug(debug) {}
     void Present() override {
-        m_Inner->SetClip(nullptr);
+        Inner().SetClip(nullptr);
         m_Debug.Render();
-        m_Inner->Present();
+        Inner().Present();
     }
 
 private:
-    std::unique_ptr<Renderer> m_Inner;
     DebugWindow& m_Debug;
 };
 
@@ -193,9 +179,12 @@ bool Player::Start() {
     RegisterAudioTypes();
     UiSystem::Install(*m_World);
     UiSystem::SetRenderer(m_Renderer.get());
+    // Headless frames are drawn only when a screenshot reads them.
+    UiSystem::SetDrawOnDemand(m_Options.headless);
     Renderer* renderer = m_Renderer.get();
     m_Capture = std::make_unique<ScreenCapture>(
         *m_World, [renderer](std::vector<uint8_t>& rgba, int& w, int& h) {
+            UiSystem::EnsureFrameDrawn();
             return renderer->ReadPixels(rgba, w, h);
         });
     m_LastFrameTicks = SDL_GetPerformanceCounter();
@@ -210,6 +199,7 @@ void Player::Shutdown() {
     m_Capture.reset();
     if (m_World) {
         UiSystem::SetRenderer(nullptr);
+        UiSystem::SetDrawOnDemand(false);
         m_World.reset();
         Audio::CloseDevice();
     }

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -19,10 +20,10 @@
 
 #include "app/GameEntry.h"
 #include "app/ScriptRunner.h"
+#include "app/WorldScriptHost.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ScreenCapture.h"
 #include "engine/render/Font.h"
@@ -31,6 +32,7 @@
 #include "engine/ui/UiSystem.h"
 #include "framework/AppConst.h"
 #include "framework/AssetBundleManager.h"
+#include "framework/FileManager.h"
 #include "framework/GameDataManager.h"
 #include "framework/GameManager.h"
 
@@ -85,28 +87,41 @@ tap L1(Clone)/Table/Drawer
 wait 1
 )";
 
-// The script runner's view of a world stepped by hand.
-class BenchHost final : public ScriptHost {
+// Passes drawing on to the offscreen renderer and counts what a frame asked of it: rectangles
+// and the pixels they cover on the screen, and triangles.
+class CountingRenderer final : public ForwardingRenderer {
 public:
-    explicit BenchHost(World& world) : m_World(world) {}
-    bool StepFrame() override {
-        Input::FeedPointer(m_Pointer, m_Pressed);
-        m_World.Step(kFrame);
-        return true;
+    using ForwardingRenderer::ForwardingRenderer;
+    void DrawTriangles(const Sprite* picture, const UiVertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override {
+        m_Counting.triangles += indexCount / 3;
+        ForwardingRenderer::DrawTriangles(picture, vertices, vertexCount, indices, indexCount);
     }
-    void SetPointer(Vector2 at, bool pressed) override {
-        m_Pointer = at;
-        m_Pressed = pressed;
+    void DrawRect(const Sprite* picture, const UiRect& rect) override {
+        ++m_Counting.rects;
+        const Rect& r = rect.screen;
+        float w = std::min(r.xMax(), static_cast<float>(Width())) - std::max(r.xMin(), 0.0f);
+        float h = std::min(r.yMax(), static_cast<float>(Height())) - std::max(r.yMin(), 0.0f);
+        if (w > 0 && h > 0) m_Counting.pixels += static_cast<double>(w) * h;
+        ForwardingRenderer::DrawRect(picture, rect);
     }
-    int ScreenWidth() const override { return Screen::Width(); }
-    int ScreenHeight() const override { return Screen::Height(); }
-    bool Screenshot(const std::string&) override { return false; }
-    int TargetFrameRate() const override { return 60; }
+    void Present() override {
+        ForwardingRenderer::Present();
+        m_Shown = m_Counting;
+        m_Counting = {};
+    }
+
+    // In the last frame presented.
+    int Rects() const { return m_Shown.rects; }
+    int Triangles() const { return m_Shown.triangles; }
+    double Pixels() const { return m_Shown.pixels; }
 
 private:
-    World& m_World;
-    Vector2 m_Pointer;
-    bool m_Pressed = false;
+    struct Counts {
+        int rects = 0, triangles = 0;
+        double pixels = 0;
+    };
+    Counts m_Counting, m_Shown;
 };
 
 // The game booted headless into a fresh data folder and brought to a screen by a script.
@@ -114,13 +129,15 @@ class GameScreen {
 public:
     GameScreen(int width, int height, const std::string& savedLevel, const char* script) {
         Log::SetEcho(false);
-        m_Data = fs::temp_directory_path() / ("tessaly-bench-screens-" + std::to_string(::getpid()));
+        m_Data =
+            fs::temp_directory_path() / ("tessaly-bench-screens-" + std::to_string(::getpid()));
         fs::remove_all(m_Data);
         fs::create_directories(m_Data);
         Platform::Reset();
         Platform::SetHeadless(true);
         Platform::SetDataPath(m_Data.string());
         Platform::SetAssetPath(TESSALY_ASSETS_DIR);
+        FileManager::SetDataFolder(m_Data);  // GameEntry sets it too, after the saving below
         GameDataManager::Reset();
         AssetBundleManager::ClearLoadErrors();
         if (!savedLevel.empty()) {
@@ -131,12 +148,12 @@ public:
         }
         Screen::Set(width, height, 96);
         NullAudioBackend::Install();
-        m_Renderer = CreateOffscreenRenderer(width, height);
+        m_Renderer = std::make_unique<CountingRenderer>(CreateOffscreenRenderer(width, height));
         m_World = std::make_unique<World>();
         UiSystem::Install(*m_World);
         UiSystem::SetRenderer(m_Renderer.get());
         GameEntry(*m_World);
-        BenchHost host(*m_World);
+        WorldScriptHost host(*m_World);
         ScriptResult r = ScriptRunner::Run(script, host);
         m_Ok = r.code == ScriptResult::Code::Next && GameManager::Instance() &&
                GameManager::Instance()->Started();
@@ -153,6 +170,7 @@ public:
     }
 
     bool Ok() const { return m_Ok; }
+    const CountingRenderer& Drawn() const { return *m_Renderer; }
     const std::string& Error() const { return m_Error; }
     void Frame() { m_World->Step(kFrame); }
 
@@ -163,15 +181,15 @@ public:
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         if (!m_Renderer->ReadPixels(rgba, w, h)) return;
-        std::string file = (fs::path(dir) / (name + "-" + std::to_string(w) + "x" +
-                                             std::to_string(h) + ".png"))
-                               .string();
+        std::string file =
+            (fs::path(dir) / (name + "-" + std::to_string(w) + "x" + std::to_string(h) + ".png"))
+                .string();
         ScreenCapture::WriteImage(file, rgba, w, h);
     }
 
 private:
     fs::path m_Data;
-    std::unique_ptr<Renderer> m_Renderer;
+    std::unique_ptr<CountingRenderer> m_Renderer;
     std::unique_ptr<World> m_World;
     bool m_Ok = false;
     std::string m_Error;
@@ -187,6 +205,10 @@ void RunScreen(benchmark::State& state, const char* name, const std::string& sav
     }
     for (auto _ : state) screen.Frame();
     screen.Keep(name);
+    // What the last frame drew: its cost should follow the pixels.
+    state.counters["rect_Mpx"] = screen.Drawn().Pixels() / 1e6;
+    state.counters["rects"] = screen.Drawn().Rects();
+    state.counters["triangles"] = screen.Drawn().Triangles();
     state.SetLabel(std::string(name) + ", software renderer; time is per frame");
 }
 

@@ -164,4 +164,13 @@ std::shared_ptr<Sprite> Sprite::FromImageBytes(const std::string& name, const vo
     return FromPixels(name, w, h, std::move(pixels));
 }
 
+bool Sprite::IsOpaque() const {
+    if (m_Opaque < 0) {
+        bool opaque = !m_Pixels.empty();
+        for (size_t i = 3; opaque && i < m_Pixels.size(); i += 4) opaque = m_Pixels[i] == 255;
+        m_Opaque = opaque ? 1 : 0;
+    }
+    return m_Opaque == 1;
+}
+
 }  // namespace tessaly

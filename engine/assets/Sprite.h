@@ -50,8 +50,13 @@ public:
     Vector2 Pivot() const { return m_Pivot; }
     void SetPivot(Vector2 p) { m_Pivot = p; }
 
+    // Whether every pixel is fully opaque, so nothing under the picture can show through it.
+    // Worked out on first use.
+    bool IsOpaque() const;
+
     // The renderer's cached texture of this picture, owned by the renderer.
     void* RendererData() const { return m_RendererData.get(); }
+    const std::shared_ptr<void>& SharedRendererData() const { return m_RendererData; }
     void SetRendererData(std::shared_ptr<void> data) const { m_RendererData = std::move(data); }
 
 private:
@@ -61,6 +66,7 @@ private:
     SpriteBorder m_Border;
     Vector2 m_Pivot{0.5f, 0.5f};
     mutable std::shared_ptr<void> m_RendererData;
+    mutable int m_Opaque = -1;  // -1 until worked out
 };
 
 }  // namespace tessaly

@@ -19,6 +19,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) return;
     m_Enabled = enabled;
+    if (m_GameObject) m_GameObject->MarkChanged();
     if (!m_GameObject || m_GameObject->GetWorld().ActivationSuspended()) return;
     if (enabled)
         DeliverActivation();
@@ -58,6 +59,7 @@ void Component::Destroy(Component* component) {
     if (!component || component->m_MarkedForDestroy) return;
     if (dynamic_cast<RectTransform*>(component)) return;  // goes only with its object
     component->m_MarkedForDestroy = true;
+    component->m_GameObject->MarkChanged();
     component->m_GameObject->GetWorld().MarkForDestroy(component);
 }
 

@@ -5,7 +5,9 @@
 // becomes active and enabled), Start (once, before its first Update), Update (each frame while
 // active and enabled), OnDisable, OnDestroy (once, in the end-of-frame sweep that deletes it).
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Object.h"
 #include "engine/core/TypeRegistry.h"
@@ -49,6 +51,11 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Bits saying what this component is to the systems that walk the object tree, so a walk
+    // tries no cast on the components that are none of its kinds. Each system defines the bits
+    // of its own types (the UI's: engine/ui/UiRoles.h). Fixed for a type; 0 for most.
+    virtual uint32_t SystemRoles() const { return 0; }
+
 protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -58,6 +65,11 @@ protected:
     virtual void OnDestroy() {}
     // Whether the world should call Update on this component at all (Start runs either way).
     virtual bool WantsUpdate() const { return true; }
+
+    // Sets a field that can move, resize or lay out what its object shows, counting a change
+    // on the object (GameObject::MarkChanged).
+    template <class T>
+    void ChangeField(T& field, std::type_identity_t<T> value);
 
 private:
     friend class GameObject;

@@ -39,12 +39,14 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     go->m_Parent = p;
     p->m_Children.emplace_back(go);
     go->m_ActiveInHierarchy = p->m_ActiveInHierarchy && go->m_ActiveSelf;
+    go->MarkChanged();
     return go;
 }
 
 void GameObject::SetActive(bool active) {
     if (m_ActiveSelf == active) return;
     m_ActiveSelf = active;
+    MarkChanged();
     RefreshActiveInHierarchy(m_Parent ? m_Parent->m_ActiveInHierarchy : true);
 }
 
@@ -123,6 +125,7 @@ void GameObject::SetSiblingIndex(int index) {
     int from = SiblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(sib.size()) - 1);
     if (from == to) return;
+    MarkChanged();
     auto self = std::move(sib[static_cast<size_t>(from)]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + to, std::move(self));
@@ -146,6 +149,7 @@ std::string GameObject::Path() const {
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     if (!m_Parent) return nullptr;
+    if (!m_MarkedForDestroy) MarkChanged();  // a destroyed one was counted when marked
     auto& sib = m_Parent->m_Children;
     for (size_t i = 0; i < sib.size(); ++i) {
         if (sib[i].get() == this) {
@@ -176,12 +180,13 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     auto self = DetachFromParent();
     m_Parent = target;
     target->m_Children.push_back(std::move(self));
+    MarkChanged();
 
     if (worldPositionStays) {
         t.SetPosition(worldPos);
         t.SetWorldRotationZ(worldRot);
-        Vector3 parentScale = target == &m_World->SceneRoot() ? Vector3::One()
-                                                               : target->Transform().LossyScale();
+        Vector3 parentScale =
+            target == &m_World->SceneRoot() ? Vector3::One() : target->Transform().LossyScale();
         auto div = [](float a, float b) { return std::fabs(b) < 1e-6f ? a : a / b; };
         t.SetLocalScale({div(lossy.x, parentScale.x), div(lossy.y, parentScale.y),
                          div(lossy.z, parentScale.z)});
@@ -205,6 +210,7 @@ Component* GameObject::AddComponentOfType(const TypeInfo* type,
 void GameObject::Attach(Component* c) {
     c->m_GameObject = this;
     m_Components.emplace_back(c);
+    MarkChanged();
     m_World->Register(c);
     if (!m_World->ActivationSuspended()) c->DeliverActivation();
 }
@@ -252,6 +258,7 @@ bool GameObject::SendMessageUpwards(std::string_view method, const MethodArg& ar
 void GameObject::Destroy(GameObject* object) {
     if (!object || object->m_MarkedForDestroy) return;
     object->m_MarkedForDestroy = true;
+    object->MarkChanged();
     object->m_World->MarkForDestroy(object);
 }
 

@@ -3,6 +3,7 @@
 // A parent owns its children; an object owns its components. Destroy is deferred to the end
 // of the frame, so an object can be destroyed from inside its own callbacks.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +106,14 @@ public:
     // The same on this object and then on each parent up to the top.
     bool SendMessageUpwards(std::string_view method, const MethodArg& arg = {});
 
+    // --- changes ---
+    // A count, kept per top-level object, of the changes under it that can move or resize what
+    // it shows: placement, hierarchy, activity, components coming and going or switched, and
+    // what components report with MarkChanged. A system keeping what it worked out from a
+    // subtree (the UI's layout) holds it against the count it saw then.
+    uint64_t ChangeCount() const { return TopLevel().m_Changes; }
+    void MarkChanged() { ++TopLevel().m_Changes; }
+
     // --- lifetime ---
     static void Destroy(GameObject* object);
     bool IsMarkedForDestroy() const { return m_MarkedForDestroy; }
@@ -135,8 +144,16 @@ private:
         for (auto& child : m_Children) child->CollectInChildren<T>(out, includeInactive);
     }
 
+    // This object's top-level ancestor (itself when top-level; the scene root for itself).
+    GameObject& TopLevel() const {
+        const GameObject* g = this;
+        while (g->m_Parent && g->m_Parent->m_Parent) g = g->m_Parent;
+        return const_cast<GameObject&>(*g);
+    }
+
     World* m_World;
     std::string m_Name;
+    uint64_t m_Changes = 0;  // used on top-level objects
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = true;
     bool m_MarkedForDestroy = false;
@@ -149,6 +166,13 @@ private:
 template <class T>
 T* Component::GetComponent() const {
     return m_GameObject->GetComponent<T>();
+}
+
+template <class T>
+void Component::ChangeField(T& field, std::type_identity_t<T> value) {
+    if (field == value) return;
+    field = std::move(value);
+    if (m_GameObject) m_GameObject->MarkChanged();
 }
 
 }  // namespace tessaly

@@ -34,10 +34,12 @@ Rect RectTransform::GetRect() const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     Vector2 ps = ParentSize();
+    Vector2 delta = m_SizeDelta;
     if (axis == Axis::Horizontal)
-        m_SizeDelta.x = size - (m_AnchorMax.x - m_AnchorMin.x) * ps.x;
+        delta.x = size - (m_AnchorMax.x - m_AnchorMin.x) * ps.x;
     else
-        m_SizeDelta.y = size - (m_AnchorMax.y - m_AnchorMin.y) * ps.y;
+        delta.y = size - (m_AnchorMax.y - m_AnchorMin.y) * ps.y;
+    ChangeField(m_SizeDelta, delta);
 }
 
 void RectTransform::SetSize(Vector2 size) {
@@ -60,8 +62,8 @@ Vector3 RectTransform::LocalPosition() const {
 }
 
 void RectTransform::SetLocalPosition(Vector3 p) {
-    m_AnchoredPosition = Vector2{p.x, p.y} - AnchorReference();
-    m_PositionZ = p.z;
+    ChangeField(m_AnchoredPosition, Vector2{p.x, p.y} - AnchorReference());
+    ChangeField(m_PositionZ, p.z);
 }
 
 Affine2D RectTransform::LocalMatrix() const {
@@ -108,7 +110,9 @@ float RectTransform::WorldRotationZ() const {
 void RectTransform::SetWorldRotationZ(float degrees) {
     GameObject* parent = GetGameObject()->Parent();
     float parentRot = parent ? parent->Transform().WorldRotationZ() : 0;
-    m_EulerAngles.z = degrees - parentRot;
+    Vector3 e = m_EulerAngles;
+    e.z = degrees - parentRot;
+    ChangeField(m_EulerAngles, e);
 }
 
 Vector3 RectTransform::LossyScale() const {

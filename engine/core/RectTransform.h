@@ -25,12 +25,15 @@ public:
     Vector2 Pivot() const { return m_Pivot; }
     Vector2 AnchoredPosition() const { return m_AnchoredPosition; }
     Vector2 SizeDelta() const { return m_SizeDelta; }
-    void SetAnchorMin(Vector2 v) { m_AnchorMin = v; }
-    void SetAnchorMax(Vector2 v) { m_AnchorMax = v; }
-    void SetAnchors(Vector2 min, Vector2 max) { m_AnchorMin = min; m_AnchorMax = max; }
-    void SetPivot(Vector2 v) { m_Pivot = v; }
-    void SetAnchoredPosition(Vector2 v) { m_AnchoredPosition = v; }
-    void SetSizeDelta(Vector2 v) { m_SizeDelta = v; }
+    void SetAnchorMin(Vector2 v) { ChangeField(m_AnchorMin, v); }
+    void SetAnchorMax(Vector2 v) { ChangeField(m_AnchorMax, v); }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        ChangeField(m_AnchorMin, min);
+        ChangeField(m_AnchorMax, max);
+    }
+    void SetPivot(Vector2 v) { ChangeField(m_Pivot, v); }
+    void SetAnchoredPosition(Vector2 v) { ChangeField(m_AnchoredPosition, v); }
+    void SetSizeDelta(Vector2 v) { ChangeField(m_SizeDelta, v); }
     // Sets the actual size on one axis, whatever the anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
     void SetSize(Vector2 size);
@@ -42,9 +45,9 @@ public:
     Vector3 LocalPosition() const;
     void SetLocalPosition(Vector3 p);
     Vector3 LocalEulerAngles() const { return m_EulerAngles; }
-    void SetLocalEulerAngles(Vector3 e) { m_EulerAngles = e; }
+    void SetLocalEulerAngles(Vector3 e) { ChangeField(m_EulerAngles, e); }
     Vector3 LocalScale() const { return m_LocalScale; }
-    void SetLocalScale(Vector3 s) { m_LocalScale = s; }
+    void SetLocalScale(Vector3 s) { ChangeField(m_LocalScale, s); }
 
     // World space: top-level objects are placed in it directly.
     Vector3 Position() const;

@@ -1,7 +1,7 @@
 #pragma once
-// What the UI pass draws with: textured triangles in screen pixels, a clip rectangle, and
-// read-back for screenshots. Screen space here has its origin at the bottom-left and y up;
-// the backends flip to their own rows.
+// What the UI pass draws with: axis-aligned rectangles and textured triangles in screen pixels,
+// a clip rectangle, and read-back for screenshots. Screen space here has its origin at the
+// bottom-left and y up; the backends flip to their own rows.
 
 #include <cstdint>
 #include <memory>
@@ -21,6 +21,16 @@ struct UiVertex {
     Vector2 uv;  // picture fractions, (0, 0) the top-left pixel
 };
 
+// A rectangle along the screen's axes in one colour, showing a picture stretched over it (or
+// the colour alone). The picture fractions are those at its top-left and bottom-right corners,
+// so a mirrored picture has them the other way round.
+struct UiRect {
+    Rect screen;  // screen pixels, y up
+    Vector2 uvTopLeft{0, 0};
+    Vector2 uvBottomRight{1, 1};
+    Color color;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
@@ -35,6 +45,9 @@ public:
     // Triangles by index; a null picture fills with the vertex colours alone.
     virtual void DrawTriangles(const Sprite* picture, const UiVertex* vertices, int vertexCount,
                                const int* indices, int indexCount) = 0;
+    // One rectangle; a null picture fills it with its colour. This one sends it as the two
+    // triangles a quad of the UI mesh is made of; backends draw it as a rectangle.
+    virtual void DrawRect(const Sprite* picture, const UiRect& rect);
     // The pixels drawn so far this frame, RGBA, the top row first.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     // Shows the frame (the window) or ends it (offscreen).
@@ -46,6 +59,41 @@ public:
 
 private:
     Color m_ClearColor = Color::Black();
+};
+
+// Passes everything on to another renderer; an overlay or a counter overrides what it adds to.
+class ForwardingRenderer : public Renderer {
+public:
+    explicit ForwardingRenderer(Renderer& inner) : m_Inner(inner) {
+        SetClearColor(inner.ClearColor());
+    }
+    explicit ForwardingRenderer(std::unique_ptr<Renderer> inner)
+        : m_Owned(std::move(inner)), m_Inner(*m_Owned) {
+        SetClearColor(m_Inner.ClearColor());
+    }
+
+    int Width() const override { return m_Inner.Width(); }
+    int Height() const override { return m_Inner.Height(); }
+    void Clear(Color color) override { m_Inner.Clear(color); }
+    void SetClip(const Rect* screenRect) override { m_Inner.SetClip(screenRect); }
+    void DrawTriangles(const Sprite* picture, const UiVertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override {
+        m_Inner.DrawTriangles(picture, vertices, vertexCount, indices, indexCount);
+    }
+    void DrawRect(const Sprite* picture, const UiRect& rect) override {
+        m_Inner.DrawRect(picture, rect);
+    }
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
+        return m_Inner.ReadPixels(rgba, width, height);
+    }
+    void Present() override { m_Inner.Present(); }
+
+protected:
+    Renderer& Inner() { return m_Inner; }
+
+private:
+    std::unique_ptr<Renderer> m_Owned;  // null when the inner renderer is someone else's
+    Renderer& m_Inner;
 };
 
 // SDL's renderer on a window: accelerated when it can be, else software. nullptr (and a logged

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Log.h"
@@ -13,20 +15,94 @@
 namespace tessaly {
 namespace {
 
+// A part of a picture as the software renderer draws it somewhere: stretched to a size,
+// mirrored and tinted.
+struct VariantKey {
+    int x = 0, y = 0, w = 0, h = 0;  // texels
+    int width = 0, height = 0;       // pixels
+    int flip = SDL_FLIP_NONE;
+    uint32_t tint = 0;  // r, g, b, a bytes
+    bool operator==(const VariantKey&) const = default;
+};
+
+// SDL's software renderer blends a picture at its own size without tint quickly, and
+// stretches or tints it while blending three to four times slower. A picture drawn the same
+// stretched and tinted way two frames running is made once that way into a texture of its
+// own, which later frames blit plainly; one not drawn for a few frames is let go.
+struct Variant {
+    VariantKey key;
+    SDL_Texture* texture = nullptr;
+    uint64_t lastFrame = 0;
+};
+
 // A picture's texture, cached on the Sprite. SDL frees a renderer's textures with it, so a
 // texture outliving its renderer is left alone.
 struct CachedTexture {
     SDL_Renderer* owner = nullptr;
     std::weak_ptr<bool> alive;
     SDL_Texture* texture = nullptr;
+    std::vector<Variant> variants;
+    std::vector<Variant> asked;  // keys drawn without a variant, and when (no texture)
+
+    // Lets go of the variants not drawn since frame `since`.
+    void DropVariantsBefore(uint64_t since) {
+        std::erase_if(variants, [&](Variant& v) {
+            if (v.lastFrame >= since) return false;
+            if (!alive.expired()) SDL_DestroyTexture(v.texture);
+            return true;
+        });
+        std::erase_if(asked, [&](const Variant& v) { return v.lastFrame + 1 < since; });
+    }
     ~CachedTexture() {
-        if (texture && !alive.expired()) SDL_DestroyTexture(texture);
+        if (alive.expired()) return;
+        for (Variant& v : variants) SDL_DestroyTexture(v.texture);
+        if (texture) SDL_DestroyTexture(texture);
     }
 };
+
+// Frames a variant is kept without being drawn (a picture blinking, or shown every other frame).
+constexpr uint64_t kVariantFrames = 3;
 
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
+
+// A pixel edge of a rectangle. Every edge goes to the nearest whole pixel the same way, so two
+// rectangles that share an edge (the pieces of a nine-slice) meet without a gap or an overlap.
+// A pixel is inside when its centre is, a centre on the left or top edge too, as SDL fills
+// triangles.
+float PixelEdge(float v) {
+    return std::ceil(v - 0.5f);
+}
+
+// Cuts the span a0..a1 to lo..hi and the texel span t0..t1 drawn over it with it.
+void CutSpan(float& a0, float& a1, float& t0, float& t1, float lo, float hi) {
+    const float from = a0, texelFrom = t0;
+    const float perPixel = (t1 - t0) / (a1 - a0);
+    if (a0 < lo) {
+        a0 = lo;
+        t0 = texelFrom + perPixel * (lo - from);
+    }
+    if (a1 > hi) {
+        a1 = hi;
+        t1 = texelFrom + perPixel * (hi - from);
+    }
+}
+
+// The whole texels from t0 to t1 (either way round) as a start and a length of at least one,
+// inside 0..size; whether they run backwards.
+bool TexelSpan(float t0, float t1, int size, int& start, int& length) {
+    const bool backwards = t1 < t0;
+    if (backwards) std::swap(t0, t1);
+    start = std::clamp(static_cast<int>(std::lround(t0)), 0, size - 1);
+    const int end = std::clamp(static_cast<int>(std::lround(t1)), start + 1, size);
+    length = end - start;
+    return backwards;
+}
+
+// What frames and textures hold: SDL's software blitters are fastest between like formats, and
+// this is the one its window targets use.
+constexpr uint32_t kFrameFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // SDL's software triangle filler maps textures in 32-bit integers: twice a triangle's area in
 // half pixels, times the largest texel coordinate of its corners, must fit in an int or the
@@ -140,6 +216,7 @@ public:
     }
 
     void SetClip(const Rect* r) override {
+        m_ClipOn = r != nullptr;
         if (!r) {
             SDL_RenderSetClipRect(m_Renderer, nullptr);
             return;
@@ -149,8 +226,8 @@ public:
         int x1 = static_cast<int>(std::ceil(r->xMax()));
         int y0 = static_cast<int>(std::floor(h - r->yMax()));
         int y1 = static_cast<int>(std::ceil(h - r->yMin()));
-        SDL_Rect rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-        SDL_RenderSetClipRect(m_Renderer, &rect);
+        m_Clip = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+        SDL_RenderSetClipRect(m_Renderer, &m_Clip);
     }
 
     void DrawTriangles(const Sprite* picture, const UiVertex* vertices, int vertexCount,
@@ -199,6 +276,69 @@ public:
         }
     }
 
+    void DrawRect(const Sprite* picture, const UiRect& r) override {
+        const float height = static_cast<float>(Height());
+        float x0 = PixelEdge(r.screen.xMin()), x1 = PixelEdge(r.screen.xMax());
+        float y0 = PixelEdge(height - r.screen.yMax()), y1 = PixelEdge(height - r.screen.yMin());
+        if (!(x1 > x0 && y1 > y0)) return;
+        const uint8_t red = ToByte(r.color.r), green = ToByte(r.color.g), blue = ToByte(r.color.b);
+        const uint8_t alpha = ToByte(r.color.a);
+        if (alpha == 0) return;
+        if (!picture) {
+            SDL_SetRenderDrawColor(m_Renderer, red, green, blue, alpha);
+            const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderFillRectF(m_Renderer, &dst);
+            return;
+        }
+        SDL_Texture* texture = TextureFor(*picture);
+        if (!texture) return;  // a picture that cannot be shown is not a white box
+        // The texels under the left, right, top and bottom edges; a mirror has them backwards.
+        float u0 = r.uvTopLeft.x * static_cast<float>(picture->Width());
+        float u1 = r.uvBottomRight.x * static_cast<float>(picture->Width());
+        float v0 = r.uvTopLeft.y * static_cast<float>(picture->Height());
+        float v1 = r.uvBottomRight.y * static_cast<float>(picture->Height());
+        if (m_Software) {
+            // SDL's software renderer stretches a rectangle hanging off its target through a
+            // temporary surface as large as the whole rectangle: only the part on it is drawn.
+            CutSpan(x0, x1, u0, u1, 0, static_cast<float>(Width()));
+            CutSpan(y0, y1, v0, v1, 0, height);
+            if (!(x1 > x0 && y1 > y0)) return;
+        }
+        SDL_Rect src;
+        int flip = SDL_FLIP_NONE;
+        if (TexelSpan(u0, u1, picture->Width(), src.x, src.w)) flip |= SDL_FLIP_HORIZONTAL;
+        if (TexelSpan(v0, v1, picture->Height(), src.y, src.h)) flip |= SDL_FLIP_VERTICAL;
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        // An opaque picture drawn whole is a copy, not a blend.
+        const bool opaque = alpha == 255 && picture->IsOpaque();
+        const uint32_t tint = static_cast<uint32_t>(red) << 24 |
+                              static_cast<uint32_t>(green) << 16 |
+                              static_cast<uint32_t>(blue) << 8 | alpha;
+        const VariantKey key{
+            src.x, src.y, src.w, src.h, static_cast<int>(dst.w), static_cast<int>(dst.h),
+            flip,  tint};
+        const bool plain = key.w == key.width && key.h == key.height && flip == SDL_FLIP_NONE &&
+                           tint == 0xFFFFFFFFu;
+        if (m_Software && !plain) {
+            if (SDL_Texture* made = VariantFor(*picture, texture, key, opaque)) {
+                SDL_RenderCopyF(m_Renderer, made, nullptr, &dst);
+                return;
+            }
+        }
+        SDL_SetTextureColorMod(texture, red, green, blue);
+        SDL_SetTextureAlphaMod(texture, alpha);
+        if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(m_Renderer, texture, &src, &dst);
+        else
+            SDL_RenderCopyExF(m_Renderer, texture, &src, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+        // Triangles take their colour from their corners alone, and blend.
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
         auto [w, h] = OutputSize();
         width = w;
@@ -213,6 +353,7 @@ public:
     }
 
     void Present() override {
+        EndFrame();
         if (m_Surface) return;  // offscreen: the surface holds the frame
         if (m_Target) {
             // The frame stays in the target, so a capture after presenting still reads it.
@@ -248,7 +389,7 @@ private:
         if (m_Target) SDL_QueryTexture(m_Target, nullptr, nullptr, &tw, &th);
         if (!m_Target || tw != w || th != h) {
             if (m_Target) SDL_DestroyTexture(m_Target);
-            m_Target = w > 0 && h > 0 ? SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888,
+            m_Target = w > 0 && h > 0 ? SDL_CreateTexture(m_Renderer, kFrameFormat,
                                                           SDL_TEXTUREACCESS_TARGET, w, h)
                                       : nullptr;
             if (!m_Target) {
@@ -260,14 +401,85 @@ private:
         SDL_SetRenderTarget(m_Renderer, current ? current : m_Target);
     }
 
+    // The variant of the picture's texture made for key: the one made before, or one made now
+    // when the last frame drew the picture the same way too; nullptr to draw it directly.
+    SDL_Texture* VariantFor(const Sprite& picture, SDL_Texture* source, const VariantKey& key,
+                            bool opaque) {
+        auto* cached = static_cast<CachedTexture*>(picture.RendererData());
+        for (Variant& v : cached->variants)
+            if (v.key == key) {
+                v.lastFrame = m_Frame;
+                return v.texture;
+            }
+        auto asked = std::find_if(cached->asked.begin(), cached->asked.end(),
+                                  [&](const Variant& v) { return v.key == key; });
+        if (asked == cached->asked.end()) {
+            cached->asked.push_back({key, nullptr, m_Frame});
+            Track(picture);
+            return nullptr;
+        }
+        if (asked->lastFrame == m_Frame) return nullptr;  // twice in one frame is not stable
+        cached->asked.erase(asked);
+        SDL_Texture* made = MakeVariant(source, key, opaque);
+        if (!made) return nullptr;
+        cached->variants.push_back({key, made, m_Frame});
+        return made;
+    }
+
+    // The key's part of source stretched, mirrored and tinted into a texture of its own.
+    SDL_Texture* MakeVariant(SDL_Texture* source, const VariantKey& key, bool opaque) {
+        SDL_Texture* made = SDL_CreateTexture(m_Renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET,
+                                              key.width, key.height);
+        if (!made) return nullptr;
+        SDL_Texture* target = SDL_GetRenderTarget(m_Renderer);
+        if (SDL_SetRenderTarget(m_Renderer, made) != 0) {
+            SDL_DestroyTexture(made);
+            return nullptr;
+        }
+        // Copied, not blended, so the variant holds the tinted pixels, their alpha included.
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(source, key.tint >> 24, (key.tint >> 16) & 0xFF,
+                               (key.tint >> 8) & 0xFF);
+        SDL_SetTextureAlphaMod(source, key.tint & 0xFF);
+        const SDL_Rect src{key.x, key.y, key.w, key.h};
+        SDL_RenderCopyEx(m_Renderer, source, &src, nullptr, 0, nullptr,
+                         static_cast<SDL_RendererFlip>(key.flip));
+        SDL_SetTextureColorMod(source, 255, 255, 255);
+        SDL_SetTextureAlphaMod(source, 255);
+        SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(m_Renderer, target);
+        SDL_RenderSetClipRect(m_Renderer, m_ClipOn ? &m_Clip : nullptr);
+        SDL_SetTextureBlendMode(made, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        return made;
+    }
+
+    // Remembers a picture that has variants or was asked for one, to let them go in time.
+    void Track(const Sprite& picture) {
+        auto* cached = static_cast<CachedTexture*>(picture.RendererData());
+        if (cached->variants.empty() && cached->asked.size() == 1)
+            m_Tracked.push_back(
+                std::static_pointer_cast<CachedTexture>(picture.SharedRendererData()));
+    }
+
+    void EndFrame() {
+        ++m_Frame;
+        const uint64_t since = m_Frame > kVariantFrames ? m_Frame - kVariantFrames : 0;
+        std::erase_if(m_Tracked, [&](const std::weak_ptr<CachedTexture>& weak) {
+            auto cached = weak.lock();
+            if (!cached) return true;
+            cached->DropVariantsBefore(since);
+            return cached->variants.empty() && cached->asked.empty();
+        });
+    }
+
     SDL_Texture* TextureFor(const Sprite& picture) {
         auto* cached = static_cast<CachedTexture*>(picture.RendererData());
         if (cached && cached->owner == m_Renderer && !cached->alive.expired())
             return cached->texture;
         if (picture.Width() <= 0 || picture.Height() <= 0) return nullptr;
-        SDL_Texture* t =
-            SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                              picture.Width(), picture.Height());
+        // In the frame's own format: SDL's software blits between like formats are its fast ones.
+        SDL_Texture* t = SDL_CreateTexture(m_Renderer, kFrameFormat, SDL_TEXTUREACCESS_STATIC,
+                                           picture.Width(), picture.Height());
         auto entry = std::make_shared<CachedTexture>();
         entry->owner = m_Renderer;
         entry->alive = m_Alive;
@@ -277,9 +489,15 @@ private:
             Log::Error(std::string("Cannot make a texture: ") + SDL_GetError(), picture.Name());
             return nullptr;
         }
-        SDL_UpdateTexture(t, nullptr, picture.Pixels().data(), picture.Width() * 4);
+        const int pitch = picture.Width() * 4;
+        m_Converted.resize(picture.Pixels().size());
+        SDL_ConvertPixels(picture.Width(), picture.Height(), SDL_PIXELFORMAT_RGBA32,
+                          picture.Pixels().data(), pitch, kFrameFormat, m_Converted.data(), pitch);
+        SDL_UpdateTexture(t, nullptr, m_Converted.data(), pitch);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        // SDL's software filler samples triangles at the nearest texel, and its rectangle
+        // blits stretch with blending only that way without a temporary surface per draw.
+        SDL_SetTextureScaleMode(t, m_Software ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         return t;
     }
 
@@ -288,7 +506,12 @@ private:
     bool m_UseTarget;
     SDL_Texture* m_Target = nullptr;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
-    bool m_Software = false;  // SDL's own filler, with its integer limits
+    bool m_Software = false;           // SDL's own filler, with its integer limits
+    std::vector<uint8_t> m_Converted;  // a picture's pixels on their way to a texture
+    uint64_t m_Frame = 0;              // frames presented
+    std::vector<std::weak_ptr<CachedTexture>> m_Tracked;  // pictures with variants
+    SDL_Rect m_Clip{};
+    bool m_ClipOn = false;
     std::vector<SDL_Vertex> m_Vertices;
     std::vector<SDL_Vertex> m_CutVertices;
     std::vector<int> m_CutIndices;
@@ -318,7 +541,7 @@ std::unique_ptr<Renderer> CreateOffscreenRenderer(int width, int height) {
         Log::Error("An offscreen renderer needs a positive size");
         return nullptr;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFrameFormat);
     if (!s) {
         Log::Error(std::string("Cannot make an offscreen surface: ") + SDL_GetError());
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiRoles.h"
 
 namespace tessaly {
 
@@ -14,6 +15,7 @@ class CanvasGroup : public Component {
 
 public:
     static void Describe(TypeBuilder<CanvasGroup>& t);
+    uint32_t SystemRoles() const override { return ui_roles::kCanvasGroup; }
 
     float Alpha() const { return m_Alpha; }
     void SetAlpha(float a) { m_Alpha = math::Clamp01(a); }

@@ -17,15 +17,15 @@ public:
     static void Describe(TypeBuilder<CanvasScaler>& t);
 
     ScaleMode UiScaleMode() const { return m_UiScaleMode; }
-    void SetUiScaleMode(ScaleMode m) { m_UiScaleMode = m; }
+    void SetUiScaleMode(ScaleMode m) { ChangeField(m_UiScaleMode, m); }
     Vector2 ReferenceResolution() const { return m_ReferenceResolution; }
-    void SetReferenceResolution(Vector2 r) { m_ReferenceResolution = r; }
+    void SetReferenceResolution(Vector2 r) { ChangeField(m_ReferenceResolution, r); }
     ScreenMatchMode GetScreenMatchMode() const { return m_ScreenMatchMode; }
-    void SetScreenMatchMode(ScreenMatchMode m) { m_ScreenMatchMode = m; }
+    void SetScreenMatchMode(ScreenMatchMode m) { ChangeField(m_ScreenMatchMode, m); }
     float MatchWidthOrHeight() const { return m_MatchWidthOrHeight; }
-    void SetMatchWidthOrHeight(float m) { m_MatchWidthOrHeight = math::Clamp01(m); }
+    void SetMatchWidthOrHeight(float m) { ChangeField(m_MatchWidthOrHeight, math::Clamp01(m)); }
     float ScaleFactor() const { return m_ScaleFactor; }
-    void SetScaleFactor(float s) { m_ScaleFactor = s > 0 ? s : 1; }
+    void SetScaleFactor(float s) { ChangeField(m_ScaleFactor, s > 0 ? s : 1); }
 
     // The factor for a screen of this size in pixels (never 0).
     float ComputeScaleFactor(Vector2 screen, float dpi) const;

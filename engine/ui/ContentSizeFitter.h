@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/UiRoles.h"
 
 namespace tessaly {
 
@@ -13,11 +14,12 @@ class ContentSizeFitter : public Component, public ILayoutController {
 
 public:
     static void Describe(TypeBuilder<ContentSizeFitter>& t);
+    uint32_t SystemRoles() const override { return ui_roles::kLayoutController; }
 
     FitMode HorizontalFit() const { return m_HorizontalFit; }
     FitMode VerticalFit() const { return m_VerticalFit; }
-    void SetHorizontalFit(FitMode m) { m_HorizontalFit = m; }
-    void SetVerticalFit(FitMode m) { m_VerticalFit = m; }
+    void SetHorizontalFit(FitMode m) { ChangeField(m_HorizontalFit, m); }
+    void SetVerticalFit(FitMode m) { ChangeField(m_VerticalFit, m); }
 
     void SetLayoutHorizontal() override { Fit(0); }
     void SetLayoutVertical() override { Fit(1); }

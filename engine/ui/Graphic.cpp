@@ -8,6 +8,7 @@
 namespace tessaly {
 
 void UiMesh::AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax, Color color) {
+    ++quads;
     int a = AddVertex({min.x, min.y}, color, {uvMin.x, uvMax.y});
     int b = AddVertex({min.x, max.y}, color, {uvMin.x, uvMin.y});
     int c = AddVertex({max.x, max.y}, color, {uvMax.x, uvMin.y});
@@ -32,6 +33,10 @@ void Graphic::PopulateMesh(UiMesh& mesh) {
 
 bool Graphic::HitsLocalPoint(Vector2 localPoint) const {
     return Transform().GetRect().Contains(localPoint);
+}
+
+std::optional<Rect> Graphic::LocalDrawBounds() const {
+    return Transform().GetRect();
 }
 
 namespace {

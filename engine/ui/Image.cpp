@@ -76,6 +76,22 @@ void Image::PopulateMesh(UiMesh& mesh) {
     }
 }
 
+bool Image::CoversRectOpaquely() const {
+    if (DrawColor().a < 1 || (m_Sprite && !m_Sprite->IsOpaque())) return false;
+    const bool wholeRect = !m_PreserveAspect || !m_Sprite;  // else DrawingRect narrows it
+    switch (m_Type) {
+        case ImageType::Simple:
+            return wholeRect;
+        case ImageType::Sliced:
+        case ImageType::Tiled:
+            return m_FillCenter;
+        case ImageType::Filled:
+            return wholeRect && m_FillAmount >= 1 &&
+                   (m_FillMethod == FillMethod::Horizontal || m_FillMethod == FillMethod::Vertical);
+    }
+    return false;
+}
+
 void Image::AddSimple(UiMesh& mesh, Rect r, Color c) const {
     mesh.AddQuad({r.xMin(), r.yMin()}, {r.xMax(), r.yMax()}, {0, 0}, {1, 1}, c);
 }

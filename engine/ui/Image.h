@@ -7,6 +7,7 @@
 #include "engine/assets/Sprite.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/UiRoles.h"
 
 namespace tessaly {
 
@@ -25,14 +26,15 @@ class Image : public Graphic, public ILayoutElement {
 
 public:
     static void Describe(TypeBuilder<Image>& t);
+    uint32_t SystemRoles() const override { return ui_roles::kGraphic | ui_roles::kLayoutElement; }
 
     const std::shared_ptr<Sprite>& GetSprite() const { return m_Sprite; }
-    void SetSprite(std::shared_ptr<Sprite> s) { m_Sprite = std::move(s); }
+    void SetSprite(std::shared_ptr<Sprite> s) { ChangeField(m_Sprite, std::move(s)); }
     float FillAmount() const { return m_FillAmount; }
     void SetFillAmount(float f) { m_FillAmount = math::Clamp01(f); }
 
     ImageType Type() const { return m_Type; }
-    void SetType(ImageType t) { m_Type = t; }
+    void SetType(ImageType t) { ChangeField(m_Type, t); }
     FillMethod GetFillMethod() const { return m_FillMethod; }
     void SetFillMethod(FillMethod m) { m_FillMethod = m; }
     int FillOrigin() const { return m_FillOrigin; }
@@ -49,6 +51,7 @@ public:
     void SetNativeSize();
 
     void PopulateMesh(UiMesh& mesh) override;
+    bool CoversRectOpaquely() const override;
 
     // Layout: the picture's size (the border's for nine-slices).
     float PreferredWidth() const override;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/UiRoles.h"
 
 namespace tessaly {
 
@@ -12,9 +13,12 @@ class LayoutElement : public Component, public ILayoutElement, public ILayoutIgn
 
 public:
     static void Describe(TypeBuilder<LayoutElement>& t);
+    uint32_t SystemRoles() const override {
+        return ui_roles::kLayoutElement | ui_roles::kLayoutIgnorer;
+    }
 
     bool IgnoreLayout() const override { return m_IgnoreLayout; }
-    void SetIgnoreLayout(bool on) { m_IgnoreLayout = on; }
+    void SetIgnoreLayout(bool on) { ChangeField(m_IgnoreLayout, on); }
     float MinWidth() const override { return m_MinWidth; }
     float MinHeight() const override { return m_MinHeight; }
     float PreferredWidth() const override { return m_PreferredWidth; }
@@ -22,12 +26,12 @@ public:
     float FlexibleWidth() const override { return m_FlexibleWidth; }
     float FlexibleHeight() const override { return m_FlexibleHeight; }
     int LayoutPriority() const override { return m_LayoutPriority; }
-    void SetMinWidth(float v) { m_MinWidth = v; }
-    void SetMinHeight(float v) { m_MinHeight = v; }
-    void SetPreferredWidth(float v) { m_PreferredWidth = v; }
-    void SetPreferredHeight(float v) { m_PreferredHeight = v; }
-    void SetFlexibleWidth(float v) { m_FlexibleWidth = v; }
-    void SetFlexibleHeight(float v) { m_FlexibleHeight = v; }
+    void SetMinWidth(float v) { ChangeField(m_MinWidth, v); }
+    void SetMinHeight(float v) { ChangeField(m_MinHeight, v); }
+    void SetPreferredWidth(float v) { ChangeField(m_PreferredWidth, v); }
+    void SetPreferredHeight(float v) { ChangeField(m_PreferredHeight, v); }
+    void SetFlexibleWidth(float v) { ChangeField(m_FlexibleWidth, v); }
+    void SetFlexibleHeight(float v) { ChangeField(m_FlexibleHeight, v); }
 
 protected:
     bool WantsUpdate() const override { return false; }

@@ -10,6 +10,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRoles.h"
 
 namespace tessaly {
 
@@ -20,6 +21,7 @@ struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
     int Horizontal() const { return left + right; }
     int Vertical() const { return top + bottom; }
+    bool operator==(const RectOffset&) const = default;
     static void Describe(TypeBuilder<RectOffset>& t);
 };
 
@@ -28,12 +30,14 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
 
 public:
     static void Describe(TypeBuilder<LayoutGroup>& t);
+    uint32_t SystemRoles() const override {
+        return ui_roles::kLayoutElement | ui_roles::kLayoutController;
+    }
 
-    RectOffset& Padding() { return m_Padding; }
     const RectOffset& Padding() const { return m_Padding; }
-    void SetPadding(RectOffset p) { m_Padding = p; }
+    void SetPadding(RectOffset p) { ChangeField(m_Padding, p); }
     TextAnchor ChildAlignment() const { return m_ChildAlignment; }
-    void SetChildAlignment(TextAnchor a) { m_ChildAlignment = a; }
+    void SetChildAlignment(TextAnchor a) { ChangeField(m_ChildAlignment, a); }
 
     void CalculateLayoutInputHorizontal() override;
     float MinWidth() const override { return m_TotalMin[0]; }
@@ -75,15 +79,15 @@ public:
     static void Describe(TypeBuilder<HorizontalOrVerticalLayoutGroup>& t);
 
     float Spacing() const { return m_Spacing; }
-    void SetSpacing(float s) { m_Spacing = s; }
+    void SetSpacing(float s) { ChangeField(m_Spacing, s); }
     bool ChildForceExpandWidth() const { return m_ChildForceExpandWidth; }
     bool ChildForceExpandHeight() const { return m_ChildForceExpandHeight; }
     bool ChildControlWidth() const { return m_ChildControlWidth; }
     bool ChildControlHeight() const { return m_ChildControlHeight; }
-    void SetChildForceExpandWidth(bool on) { m_ChildForceExpandWidth = on; }
-    void SetChildForceExpandHeight(bool on) { m_ChildForceExpandHeight = on; }
-    void SetChildControlWidth(bool on) { m_ChildControlWidth = on; }
-    void SetChildControlHeight(bool on) { m_ChildControlHeight = on; }
+    void SetChildForceExpandWidth(bool on) { ChangeField(m_ChildForceExpandWidth, on); }
+    void SetChildForceExpandHeight(bool on) { ChangeField(m_ChildForceExpandHeight, on); }
+    void SetChildControlWidth(bool on) { ChangeField(m_ChildControlWidth, on); }
+    void SetChildControlHeight(bool on) { ChangeField(m_ChildControlHeight, on); }
 
 protected:
     void CalcAlongAxis(int axis, bool isVertical);
@@ -132,17 +136,17 @@ public:
     static void Describe(TypeBuilder<GridLayoutGroup>& t);
 
     Vector2 CellSize() const { return m_CellSize; }
-    void SetCellSize(Vector2 s) { m_CellSize = s; }
+    void SetCellSize(Vector2 s) { ChangeField(m_CellSize, s); }
     Vector2 Spacing() const { return m_Spacing; }
     void SetSpacing(Vector2 s) { m_Spacing = s; }
     GridCorner StartCorner() const { return m_StartCorner; }
-    void SetStartCorner(GridCorner c) { m_StartCorner = c; }
+    void SetStartCorner(GridCorner c) { ChangeField(m_StartCorner, c); }
     GridAxis StartAxis() const { return m_StartAxis; }
-    void SetStartAxis(GridAxis a) { m_StartAxis = a; }
+    void SetStartAxis(GridAxis a) { ChangeField(m_StartAxis, a); }
     GridConstraint Constraint() const { return m_Constraint; }
-    void SetConstraint(GridConstraint c) { m_Constraint = c; }
+    void SetConstraint(GridConstraint c) { ChangeField(m_Constraint, c); }
     int ConstraintCount() const { return m_ConstraintCount; }
-    void SetConstraintCount(int n) { m_ConstraintCount = n < 1 ? 1 : n; }
+    void SetConstraintCount(int n) { ChangeField(m_ConstraintCount, n < 1 ? 1 : n); }
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/ui/UiRoles.h"
 
 namespace tessaly {
 
@@ -12,6 +13,7 @@ class RectMask2D : public Component {
 
 public:
     static void Describe(TypeBuilder<RectMask2D>&) {}
+    uint32_t SystemRoles() const override { return ui_roles::kRectMask; }
     // The box in world space.
     Rect WorldClipRect() const;
 

@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Sprite.h"
@@ -27,23 +28,42 @@ void Text::Describe(TypeBuilder<Text>& t) {
 }
 
 std::string Text::DisplayText() const {
-    return m_RichText ? StripRichText(m_Text) : m_Text;
+    return CachedDisplayText();
+}
+
+const std::string& Text::CachedDisplayText() const {
+    if (!m_DisplayKnown || m_DisplayRich != m_RichText || m_DisplaySource != m_Text) {
+        m_DisplaySource = m_Text;
+        m_DisplayRich = m_RichText;
+        m_Display = m_RichText ? StripRichText(m_Text) : m_Text;
+        m_DisplayKnown = true;
+    }
+    return m_Display;
+}
+
+float Text::WrapWidth(float width) const {
+    return m_HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(width, 0.001f) : 0;
 }
 
 const TextLayoutResult& Text::CachedLayout(int size, float wrapWidth) const {
-    LayoutKey key{DisplayText(), size, static_cast<int>(m_FontStyle), wrapWidth, m_LineSpacing};
-    for (int i = 0; i < 2; ++i)
-        if (m_LayoutKeys[i] == key && m_LayoutKeys[i].size != 0) return m_Layouts[i];
+    const std::string& text = CachedDisplayText();
+    const int style = static_cast<int>(m_FontStyle);
+    for (int i = 0; i < kLayoutSlots; ++i) {
+        const LayoutKey& k = m_LayoutKeys[i];
+        if (k.size != 0 && k.size == size && k.style == style && k.wrap == wrapWidth &&
+            k.spacing == m_LineSpacing && k.text == text)
+            return m_Layouts[i];
+    }
     int slot = m_NextSlot;
-    m_NextSlot = 1 - m_NextSlot;
-    m_Layouts[slot] = Fonts::Layout(key.text, size, m_FontStyle, wrapWidth, m_LineSpacing);
-    m_LayoutKeys[slot] = std::move(key);
+    m_NextSlot = (m_NextSlot + 1) % kLayoutSlots;
+    m_Layouts[slot] = Fonts::Layout(text, size, m_FontStyle, wrapWidth, m_LineSpacing);
+    m_LayoutKeys[slot] = {text, size, style, wrapWidth, m_LineSpacing};
     return m_Layouts[slot];
 }
 
 float Text::WrapWidthFor(int size, float wrapWidth) const {
     if (!m_BalancedLines || wrapWidth <= 0) return wrapWidth;
-    LayoutKey key{DisplayText(), size, static_cast<int>(m_FontStyle), wrapWidth, m_LineSpacing};
+    LayoutKey key{CachedDisplayText(), size, static_cast<int>(m_FontStyle), wrapWidth, m_LineSpacing};
     if (key == m_BalancedKey) return m_BalancedWidth;
     auto count = [&](float w) {
         return Fonts::Layout(key.text, size, m_FontStyle, w, m_LineSpacing).lines.size();
@@ -72,8 +92,7 @@ float Text::PreferredWidth() const {
 }
 
 float Text::PreferredHeightForWidth(float width) const {
-    float wrap = m_HorizontalOverflow == HorizontalWrapMode::Wrap ? std::max(width, 0.001f) : 0;
-    return CachedLayout(m_FontSize, wrap).Height();
+    return CachedLayout(m_FontSize, WrapWidth(width)).Height();
 }
 
 float Text::PreferredHeight() const {
@@ -84,28 +103,37 @@ int Text::ResolvedFontSize() const {
     if (!m_BestFit) return m_FontSize;
     Vector2 size = Transform().Size();
     bool wrap = m_HorizontalOverflow == HorizontalWrapMode::Wrap;
+    FitKey key{CachedDisplayText(),
+               static_cast<int>(m_FontStyle),
+               m_MinSize,
+               m_MaxSize,
+               m_LineSpacing,
+               wrap,
+               size};
+    if (m_FitSize != 0 && key == m_FitKey) return m_FitSize;
     auto fitsAt = [&](int s) {
         const TextLayoutResult& l = CachedLayout(s, wrap ? std::max(size.x, 0.001f) : 0);
         return l.Height() <= size.y + 0.01f && (wrap || l.width <= size.x + 0.01f);
     };
     int lo = std::max(1, m_MinSize), hi = std::max(lo, m_MaxSize);
-    if (!fitsAt(lo)) return lo;
-    while (lo < hi) {  // the largest size that fits
-        int mid = (lo + hi + 1) / 2;
-        if (fitsAt(mid))
-            lo = mid;
-        else
-            hi = mid - 1;
+    if (fitsAt(lo)) {
+        while (lo < hi) {  // the largest size that fits
+            int mid = (lo + hi + 1) / 2;
+            if (fitsAt(mid))
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
     }
+    m_FitKey = std::move(key);
+    m_FitSize = lo;
     return lo;
 }
 
 TextLayoutResult Text::CurrentLayout() const {
     Rect r = Transform().GetRect();
-    bool wrap = m_HorizontalOverflow == HorizontalWrapMode::Wrap;
     const int size = ResolvedFontSize();
-    TextLayoutResult l =
-        CachedLayout(size, wrap ? WrapWidthFor(size, std::max(r.width, 0.001f)) : 0);
+    TextLayoutResult l = CachedLayout(size, WrapWidthFor(size, WrapWidth(r.width)));
     if (m_VerticalOverflow == VerticalWrapMode::Truncate) {
         // Keep the lines at least half inside the rectangle (always the first).
         size_t keep = 0;
@@ -118,12 +146,78 @@ TextLayoutResult Text::CurrentLayout() const {
     return l;
 }
 
+bool Text::DrawnStateHolds() const {
+    const DrawnState& d = m_DrawnState;
+    return m_DrawnStateKnown && d.fontSize == m_FontSize && d.style == m_FontStyle &&
+           d.alignment == m_Alignment && d.spacing == m_LineSpacing &&
+           d.horizontal == m_HorizontalOverflow && d.vertical == m_VerticalOverflow &&
+           d.bestFit == m_BestFit && d.minSize == m_MinSize && d.maxSize == m_MaxSize &&
+           d.richText == m_RichText && d.balanced == m_BalancedLines && d.rect == Transform().GetRect() &&
+           d.scale == std::fabs(Transform().LossyScale().y) && d.text == m_Text;
+}
+
+void Text::KeepDrawnState() {
+    m_DrawnState = {m_Text,
+                    m_RichText,
+                    m_BalancedLines,
+                    m_BestFit,
+                    m_FontSize,
+                    m_MinSize,
+                    m_MaxSize,
+                    m_FontStyle,
+                    m_Alignment,
+                    m_HorizontalOverflow,
+                    m_VerticalOverflow,
+                    m_LineSpacing,
+                    std::fabs(Transform().LossyScale().y),
+                    Transform().GetRect()};
+    m_DrawnStateKnown = true;
+}
+
+std::optional<Rect> Text::LocalDrawBounds() const {
+    if (!DrawnStateHolds()) return std::nullopt;
+    Rect r = Transform().GetRect();
+    if (m_DrawnQuad.width <= 0 || m_DrawnQuad.height <= 0) return r;
+    const float o = HasOutline() ? m_OutlineWidth : 0;  // the outline's copies stand out by it
+    float x0 = std::min(r.xMin(), m_DrawnQuad.xMin() - o);
+    float y0 = std::min(r.yMin(), m_DrawnQuad.yMin() - o);
+    float x1 = std::max(r.xMax(), m_DrawnQuad.xMax() + o);
+    float y1 = std::max(r.yMax(), m_DrawnQuad.yMax() + o);
+    return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void Text::PopulateMesh(UiMesh& mesh) {
-    if (m_Text.empty()) return;
+    if (!DrawnStateHolds()) {
+        KeepDrawnState();
+        m_DrawnQuad = {};
+        m_Drawn = MakePicture(m_DrawnQuad);
+    }
+    if (!m_Drawn || m_DrawnQuad.width <= 0) return;
+    mesh.picture = m_Drawn.get();
+    const Vector2 min{m_DrawnQuad.xMin(), m_DrawnQuad.yMin()};
+    const Vector2 max{m_DrawnQuad.xMax(), m_DrawnQuad.yMax()};
+    const Color color = DrawColor();
+    if (HasOutline()) {
+        // The letters again under themselves, shifted around a circle in the outline colour.
+        Color outline = m_OutlineColor;
+        outline.a *= color.a;
+        constexpr int kShifts = 12;
+        for (int i = 0; i < kShifts; ++i) {
+            const float angle = 6.2831853f * static_cast<float>(i) / kShifts;
+            const Vector2 d{std::cos(angle) * m_OutlineWidth, std::sin(angle) * m_OutlineWidth};
+            mesh.AddQuad({min.x + d.x, min.y + d.y}, {max.x + d.x, max.y + d.y}, {0, 0}, {1, 1},
+                         outline);
+        }
+    }
+    mesh.AddQuad(min, max, {0, 0}, {1, 1}, color);
+}
+
+std::shared_ptr<Sprite> Text::MakePicture(Rect& quad) {
+    if (m_Text.empty()) return nullptr;
     TextLayoutResult layout = CurrentLayout();
-    if (layout.lines.empty()) return;
+    if (layout.lines.empty()) return nullptr;
     float scale = std::fabs(Transform().LossyScale().y);
-    if (scale < 1e-4f) return;
+    if (scale < 1e-4f) return nullptr;
     Rect r = Transform().GetRect();
     int col = static_cast<int>(m_Alignment) % 3, row = static_cast<int>(m_Alignment) / 3;
     float alignX = static_cast<float>(col) * 0.5f, alignY = static_cast<float>(row) * 0.5f;
@@ -140,31 +234,19 @@ void Text::PopulateMesh(UiMesh& mesh) {
                       std::to_string(static_cast<int>(m_FontStyle)) + "|" + std::to_string(alignX) +
                       "|" + std::to_string(m_LineSpacing) + "|";
     for (auto& l : lines) key += l + "\n";
-    if (key != m_DrawnKey) {
+    std::shared_ptr<Sprite> picture = m_Drawn;
+    if (key != m_DrawnKey || !picture) {
         m_DrawnKey = key;
-        m_Drawn = Fonts::Render(lines, pixelSize, m_FontStyle, alignX, imageWidth, m_LineSpacing);
+        picture = Fonts::Render(lines, pixelSize, m_FontStyle, alignX, imageWidth, m_LineSpacing);
     }
-    if (!m_Drawn) return;
+    if (!picture) return nullptr;
 
-    float w = static_cast<float>(m_Drawn->Width()) / scale;
-    float h = static_cast<float>(m_Drawn->Height()) / scale;
+    float w = static_cast<float>(picture->Width()) / scale;
+    float h = static_cast<float>(picture->Height()) / scale;
     float left = r.x + (r.width - w) * alignX;
     float top = r.yMax() - (r.height - h) * alignY;
-    mesh.picture = m_Drawn.get();
-    const Color color = DrawColor();
-    if (m_OutlineWidth > 0 && m_OutlineColor.a > 0) {
-        // The letters again under themselves, shifted around a circle in the outline colour.
-        Color outline = m_OutlineColor;
-        outline.a *= color.a;
-        constexpr int kShifts = 12;
-        for (int i = 0; i < kShifts; ++i) {
-            const float angle = 6.2831853f * static_cast<float>(i) / kShifts;
-            const Vector2 d{std::cos(angle) * m_OutlineWidth, std::sin(angle) * m_OutlineWidth};
-            mesh.AddQuad({left + d.x, top - h + d.y}, {left + w + d.x, top + d.y}, {0, 0}, {1, 1},
-                         outline);
-        }
-    }
-    mesh.AddQuad({left, top - h}, {left + w, top}, {0, 0}, {1, 1}, color);
+    quad = {left, top - h, w, h};
+    return picture;
 }
 
 }  // namespace tessaly

@@ -1,10 +1,13 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/RectTransform.h"
 #include "engine/core/World.h"
 #include "engine/input/EventSystem.h"
@@ -16,12 +19,16 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/UiRoles.h"
 #include "engine/ui/UiTree.h"
 
 namespace tessaly {
 namespace {
 
 Renderer* g_Renderer = nullptr;
+bool g_DrawOnDemand = false;
+bool g_FrameDrawn = false;  // whether the renderer holds this frame
+bool g_CheckLayout = false;
 
 struct WorldUi {
     EventSystem events;
@@ -44,7 +51,7 @@ std::optional<Rect> Intersect(const std::optional<Rect>& a, const Rect& b) {
 // The groups on one object, applied to what came from above.
 void ApplyGroups(const GameObject* go, float& alpha, bool& blocks) {
     for (auto& c : go->Components()) {
-        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        auto* g = AsUi<CanvasGroup>(c.get());
         if (!g || !g->Enabled()) continue;
         if (g->IgnoreParentGroups()) {
             alpha = g->Alpha();
@@ -58,9 +65,106 @@ void ApplyGroups(const GameObject* go, float& alpha, bool& blocks) {
 
 std::optional<Rect> ApplyMasks(const GameObject* go, std::optional<Rect> clip) {
     for (auto& c : go->Components())
-        if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->Enabled())
+        if (auto* m = AsUi<RectMask2D>(c.get()); m && m->Enabled())
             clip = Intersect(clip, m->WorldClipRect());
     return clip;
+}
+
+// The screen-aligned box around a local box placed by m.
+Rect BoundsOf(const Affine2D& m, const Rect& local) {
+    const Vector2 corners[4] = {
+        m.Apply({local.xMin(), local.yMin()}), m.Apply({local.xMin(), local.yMax()}),
+        m.Apply({local.xMax(), local.yMax()}), m.Apply({local.xMax(), local.yMin()})};
+    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vector2& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+
+bool Covers(const Rect& outer, const Rect& inner) {
+    return outer.xMin() <= inner.xMin() && outer.yMin() <= inner.yMin() &&
+           outer.xMax() >= inner.xMax() && outer.yMax() >= inner.yMax();
+}
+
+// A quad of a mesh (four corners as UiMesh::AddQuad makes them, already on the screen) as a
+// screen rectangle: false when it is turned or sheared, or not one colour.
+bool AsScreenRect(const UiVertex* q, UiRect& out) {
+    constexpr float kEps = 1e-3f;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= kEps; };
+    const UiVertex &a = q[0], &b = q[1], &c = q[2], &d = q[3];
+    // a-b and c-d are the quad's upright sides, a-d and b-c its level ones.
+    if (!same(a.position.x, b.position.x) || !same(c.position.x, d.position.x) ||
+        !same(a.position.y, d.position.y) || !same(b.position.y, c.position.y))
+        return false;
+    if (a.uv.x != b.uv.x || c.uv.x != d.uv.x || a.uv.y != d.uv.y || b.uv.y != c.uv.y) return false;
+    if (!(a.color == b.color && a.color == c.color && a.color == d.color)) return false;
+    const float left = std::min(a.position.x, c.position.x);
+    const float right = std::max(a.position.x, c.position.x);
+    const float bottom = std::min(a.position.y, b.position.y);
+    const float top = std::max(a.position.y, b.position.y);
+    // Which corner landed top-left: mirrors swap the sides.
+    const bool leftIsAB = a.position.x <= c.position.x;
+    const bool topIsBC = b.position.y >= a.position.y;
+    const int topLeft = leftIsAB ? (topIsBC ? 1 : 0) : (topIsBC ? 2 : 3);
+    out.screen = {left, bottom, right - left, top - bottom};
+    out.uvTopLeft = q[topLeft].uv;
+    out.uvBottomRight = q[(topLeft + 2) % 4].uv;
+    out.color = a.color;
+    return true;
+}
+
+// What one frame draws, in drawing order.
+struct DrawItem {
+    Graphic* graphic;
+    Affine2D toWorld;
+    float alpha;
+    std::optional<Rect> clip;  // world space
+};
+
+// Walks the canvases in drawing order and keeps the graphics that can show: active, enabled,
+// not faded out, and touching the screen and their mask.
+struct CollectPass {
+    Rect visible;  // the screen in world space
+    std::vector<DrawItem>& out;
+
+    void Node(GameObject* go, float alpha, std::optional<Rect> clip) {
+        if (!go->ActiveInHierarchy()) return;
+        bool blocks = true;
+        ApplyGroups(go, alpha, blocks);
+        clip = ApplyMasks(go, clip);
+        if (clip && (clip->width <= 0 || clip->height <= 0)) return;  // nothing below shows
+        if (alpha > 0) {
+            const Rect area = clip ? *Intersect(visible, *clip) : visible;
+            for (auto& c : go->Components()) {
+                auto* g = AsUi<Graphic>(c.get());
+                if (!g || !g->Enabled() || g->IsMarkedForDestroy()) continue;
+                const Affine2D toWorld = g->Transform().LocalToWorld();
+                if (std::optional<Rect> local = g->LocalDrawBounds();
+                    local && !Overlaps(BoundsOf(toWorld, *local), area))
+                    continue;
+                out.push_back({g, toWorld, alpha, clip});
+            }
+        }
+        for (size_t i = 0; i < go->ChildCount(); ++i) Node(go->Child(i), alpha, clip);
+    }
+};
+
+// Whether the item paints every pixel of the screen opaquely, hiding all drawn before it.
+bool HidesWhatIsUnder(const DrawItem& item, const Rect& visible) {
+    if (item.alpha < 1 || (item.clip && !Covers(*item.clip, visible))) return false;
+    const Graphic& g = *item.graphic;
+    if (!g.CoversRectOpaquely()) return false;
+    const Affine2D& m = item.toWorld;
+    if (m.b != 0 || m.c != 0) return false;  // turned: its box is not its rectangle
+    return Covers(BoundsOf(m, g.Transform().GetRect()), visible);
 }
 
 struct DrawPass {
@@ -81,38 +185,34 @@ struct DrawPass {
         renderer.SetClip(screen ? &*screen : nullptr);
     }
 
-    void Node(GameObject* go, float alpha, std::optional<Rect> clip) {
-        if (!go->ActiveInHierarchy()) return;
-        bool blocks = true;
-        ApplyGroups(go, alpha, blocks);
-        clip = ApplyMasks(go, clip);
-        if (clip && (clip->width <= 0 || clip->height <= 0)) return;  // nothing below shows
-        if (alpha > 0) {
-            for (auto& c : go->Components()) {
-                auto* g = dynamic_cast<Graphic*>(c.get());
-                if (!g || !g->Enabled() || g->IsMarkedForDestroy()) continue;
-                Draw(*g, alpha, clip);
-            }
-        }
-        for (size_t i = 0; i < go->ChildCount(); ++i) Node(go->Child(i), alpha, clip);
-    }
-
-    void Draw(Graphic& g, float alpha, const std::optional<Rect>& clip) {
+    void Draw(const DrawItem& item) {
         mesh.Clear();
-        g.PopulateMesh(mesh);
+        item.graphic->PopulateMesh(mesh);
         if (mesh.indices.empty()) return;
-        Affine2D m = g.Transform().LocalToWorld();
         bool visible = false;
         for (UiVertex& v : mesh.vertices) {
-            v.position = m.Apply(v.position) - cameraOffset;
-            v.color.a *= alpha;
+            v.position = item.toWorld.Apply(v.position) - cameraOffset;
+            v.color.a *= item.alpha;
             visible = visible || v.color.a > 0;
         }
         if (!visible) return;
-        SetClip(clip);
-        renderer.DrawTriangles(mesh.picture, mesh.vertices.data(),
-                               static_cast<int>(mesh.vertices.size()), mesh.indices.data(),
-                               static_cast<int>(mesh.indices.size()));
+        SetClip(item.clip);
+        if (!mesh.OnlyQuads()) {
+            renderer.DrawTriangles(mesh.picture, mesh.vertices.data(),
+                                   static_cast<int>(mesh.vertices.size()), mesh.indices.data(),
+                                   static_cast<int>(mesh.indices.size()));
+            return;
+        }
+        // Rectangles go as rectangles; what is turned keeps its two triangles.
+        static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+        for (size_t q = 0; q < mesh.quads; ++q) {
+            const UiVertex* corners = mesh.vertices.data() + 4 * q;
+            UiRect rect;
+            if (AsScreenRect(corners, rect))
+                renderer.DrawRect(mesh.picture, rect);
+            else
+                renderer.DrawTriangles(mesh.picture, corners, 4, kQuad, 6);
+        }
     }
 };
 
@@ -129,7 +229,7 @@ struct RaycastPass {
         clip = ApplyMasks(go, clip);
         bool inside = !clip || clip->Contains(worldPoint);
         for (auto& c : go->Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = AsUi<Graphic>(c.get());
             if (!g || !g->Enabled() || g->IsMarkedForDestroy()) continue;
             ++depth;
             if (!blocks || !inside || !g->RaycastTarget()) continue;
@@ -148,6 +248,35 @@ struct RaycastPass {
         for (size_t i = 0; i < go->ChildCount(); ++i) Node(go->Child(i), blocks, clip);
     }
 };
+
+// The placement of every object under a root, to tell whether a layout moved anything.
+struct Placement {
+    const RectTransform* rect;
+    Vector2 anchorMin, anchorMax, pivot, position, size;
+    bool operator==(const Placement&) const = default;
+};
+
+void Snapshot(const GameObject* go, std::vector<Placement>& out) {
+    const RectTransform& t = go->Transform();
+    out.push_back(
+        {&t, t.AnchorMin(), t.AnchorMax(), t.Pivot(), t.AnchoredPosition(), t.SizeDelta()});
+    for (size_t i = 0; i < go->ChildCount(); ++i) Snapshot(go->Child(i), out);
+}
+
+// Lays out a canvas that no change was counted under, and reports what the layout moved: a
+// change some setter did not count.
+void CheckUnchangedLayout(Canvas& canvas) {
+    std::vector<Placement> before, after;
+    Snapshot(canvas.GetGameObject(), before);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(canvas.Transform());
+    Snapshot(canvas.GetGameObject(), after);
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (!(before[i] == after[i])) {
+            Log::Error("UiSystem: a layout input changed without being counted",
+                       before[i].rect->GetGameObject()->Path());
+            return;
+        }
+}
 
 }  // namespace
 
@@ -188,10 +317,12 @@ void UiSystem::Install(World& world) {
     world.AddHook(
         FrameStage::Draw,
         [state] {
-            if (!g_Renderer) return;
             UpdateLayout();
+            g_FrameDrawn = false;
+            if (!g_Renderer || g_DrawOnDemand) return;
             DrawFrame(*g_Renderer);
             g_Renderer->Present();
+            g_FrameDrawn = true;
         },
         0);
     world.AddHook(
@@ -205,12 +336,35 @@ Renderer* UiSystem::GetRenderer() {
     return g_Renderer;
 }
 
+void UiSystem::SetDrawOnDemand(bool on) {
+    g_DrawOnDemand = on;
+}
+
+void UiSystem::EnsureFrameDrawn() {
+    if (g_FrameDrawn || !g_Renderer) return;
+    UpdateLayout();
+    DrawFrame(*g_Renderer);
+    g_Renderer->Present();
+    g_FrameDrawn = true;
+}
+
+void UiSystem::SetLayoutCheck(bool on) {
+    g_CheckLayout = on;
+}
+
 void UiSystem::UpdateLayout() {
     World* w = World::Current();
     if (!w) return;
     for (Canvas* c : Canvas::RootCanvases(*w)) {
         c->FitToScreen();
+        const uint64_t changes = c->GetGameObject()->ChangeCount();
+        if (c->LaidOutAt() == changes) {
+            if (g_CheckLayout) CheckUnchangedLayout(*c);
+            continue;
+        }
         LayoutRebuilder::ForceRebuildLayoutImmediate(c->Transform());
+        // What the layout itself moved is its result, not a change to lay out again.
+        c->SetLaidOutAt(c->GetGameObject()->ChangeCount());
     }
 }
 
@@ -219,8 +373,20 @@ void UiSystem::DrawFrame(Renderer& renderer) {
     renderer.Clear(renderer.ClearColor());
     World* w = World::Current();
     if (!w) return;
-    DrawPass pass{renderer, Camera::MainOffset(), {}, {}, false};
-    for (Canvas* c : Canvas::RootCanvases(*w)) pass.Node(c->GetGameObject(), 1, {});
+    const Vector2 camera = Camera::MainOffset();
+    const Rect visible{camera.x, camera.y, static_cast<float>(renderer.Width()),
+                       static_cast<float>(renderer.Height())};
+    static std::vector<DrawItem> items;  // kept for its capacity; drawing is not reentrant
+    items.clear();
+    CollectPass collect{visible, items};
+    for (Canvas* c : Canvas::RootCanvases(*w)) collect.Node(c->GetGameObject(), 1, {});
+    // A picture over the whole screen hides everything drawn before it (a level's background
+    // over the level-select screen).
+    size_t first = items.size();
+    while (first > 0 && !HidesWhatIsUnder(items[first - 1], visible)) --first;
+    if (first > 0) --first;
+    DrawPass pass{renderer, camera, {}, {}, false};
+    for (size_t i = first; i < items.size(); ++i) pass.Draw(items[i]);
     renderer.SetClip(nullptr);
 }
 
