@@ -18,13 +18,13 @@ public:
     uint32_t SystemRoles() const override { return ui_roles::kCanvasGroup; }
 
     float Alpha() const { return m_Alpha; }
-    void SetAlpha(float a) { m_Alpha = math::Clamp01(a); }
+    void SetAlpha(float a) { ChangeField(m_Alpha, math::Clamp01(a)); }
     bool Interactable() const { return m_Interactable; }
     void SetInteractable(bool on) { m_Interactable = on; }
     bool BlocksRaycasts() const { return m_BlocksRaycasts; }
     void SetBlocksRaycasts(bool on) { m_BlocksRaycasts = on; }
     bool IgnoreParentGroups() const { return m_IgnoreParentGroups; }
-    void SetIgnoreParentGroups(bool on) { m_IgnoreParentGroups = on; }
+    void SetIgnoreParentGroups(bool on) { ChangeField(m_IgnoreParentGroups, on); }
 
     // What the enabled groups on object and above it make of it.
     static float AlphaAt(const GameObject* object);

@@ -44,7 +44,7 @@ public:
     FontStyle GetFontStyle() const { return m_FontStyle; }
     void SetFontStyle(FontStyle s) { ChangeField(m_FontStyle, s); }
     TextAnchor Alignment() const { return m_Alignment; }
-    void SetAlignment(TextAnchor a) { m_Alignment = a; }
+    void SetAlignment(TextAnchor a) { ChangeField(m_Alignment, a); }
     float LineSpacing() const { return m_LineSpacing; }
     void SetLineSpacing(float s) { ChangeField(m_LineSpacing, s); }
     HorizontalWrapMode HorizontalOverflow() const { return m_HorizontalOverflow; }

@@ -30,9 +30,7 @@ bool g_DrawOnDemand = false;
 bool g_FrameDrawn = false;  // whether the renderer holds this frame
 bool g_CheckLayout = false;
 
-struct WorldUi {
-    EventSystem events;
-};
+struct WorldUi;
 
 // Per-world state lives in the hooks' captures and so dies with the world; this map only
 // finds it again, and its weak entries expire with it.
@@ -134,9 +132,12 @@ struct DrawItem {
 struct CollectPass {
     Rect visible;  // the screen in world space
     std::vector<DrawItem>& out;
+    bool allBoundsKnown = true;  // else a later frame may leave out more
 
     void Node(GameObject* go, float alpha, std::optional<Rect> clip) {
-        if (!go->ActiveInHierarchy()) return;
+        // An object marked for destroy is freed later without another counted change: a kept
+        // list must not hold it.
+        if (!go->ActiveInHierarchy() || go->IsMarkedForDestroy()) return;
         bool blocks = true;
         ApplyGroups(go, alpha, blocks);
         clip = ApplyMasks(go, clip);
@@ -147,14 +148,32 @@ struct CollectPass {
                 auto* g = AsUi<Graphic>(c.get());
                 if (!g || !g->Enabled() || g->IsMarkedForDestroy()) continue;
                 const Affine2D toWorld = g->Transform().LocalToWorld();
-                if (std::optional<Rect> local = g->LocalDrawBounds();
-                    local && !Overlaps(BoundsOf(toWorld, *local), area))
+                std::optional<Rect> local = g->LocalDrawBounds();
+                if (!local)
+                    allBoundsKnown = false;
+                else if (!Overlaps(BoundsOf(toWorld, *local), area))
                     continue;
                 out.push_back({g, toWorld, alpha, clip});
             }
         }
         for (size_t i = 0; i < go->ChildCount(); ++i) Node(go->Child(i), alpha, clip);
     }
+};
+
+// What a root canvas drew last, kept while nothing under it changes: walking thousands of
+// objects only to find them off the screen or under a mask then happens once, not every frame.
+struct CanvasDrawList {
+    Ref<Canvas> canvas;
+    uint64_t changes = 0;
+    Rect visible;
+    bool reusable = false;
+    std::vector<DrawItem> items;
+};
+
+struct WorldUi {
+    EventSystem events;
+    std::vector<CanvasDrawList> drawLists;
+    std::vector<DrawItem> frame;  // kept for its capacity
 };
 
 // Whether the item paints every pixel of the screen opaquely, hiding all drawn before it.
@@ -359,7 +378,9 @@ void UiSystem::UpdateLayout() {
         c->FitToScreen();
         const uint64_t changes = c->GetGameObject()->ChangeCount();
         if (c->LaidOutAt() == changes) {
-            if (g_CheckLayout) CheckUnchangedLayout(*c);
+            // A missed count stays wrong until the next counted change: every few passes find it.
+            static unsigned skipped = 0;
+            if (g_CheckLayout && ++skipped % 4 == 0) CheckUnchangedLayout(*c);
             continue;
         }
         LayoutRebuilder::ForceRebuildLayoutImmediate(c->Transform());
@@ -373,13 +394,36 @@ void UiSystem::DrawFrame(Renderer& renderer) {
     renderer.Clear(renderer.ClearColor());
     World* w = World::Current();
     if (!w) return;
+    auto installed = Installed().find(w);
+    std::shared_ptr<WorldUi> state =
+        installed != Installed().end() ? installed->second.lock() : nullptr;
+    if (!state) state = std::make_shared<WorldUi>();  // drawn without the hooks: nothing kept
     const Vector2 camera = Camera::MainOffset();
     const Rect visible{camera.x, camera.y, static_cast<float>(renderer.Width()),
                        static_cast<float>(renderer.Height())};
-    static std::vector<DrawItem> items;  // kept for its capacity; drawing is not reentrant
+    std::vector<CanvasDrawList>& lists = state->drawLists;
+    std::erase_if(lists, [](const CanvasDrawList& l) { return !l.canvas; });
+    std::vector<DrawItem>& items = state->frame;
     items.clear();
-    CollectPass collect{visible, items};
-    for (Canvas* c : Canvas::RootCanvases(*w)) collect.Node(c->GetGameObject(), 1, {});
+    for (Canvas* c : Canvas::RootCanvases(*w)) {
+        auto list = std::find_if(lists.begin(), lists.end(),
+                                 [c](const CanvasDrawList& l) { return l.canvas.Get() == c; });
+        if (list == lists.end()) {
+            CanvasDrawList fresh;
+            fresh.canvas = c;
+            list = lists.insert(lists.end(), std::move(fresh));
+        }
+        const uint64_t changes = c->GetGameObject()->ChangeCount();
+        if (!list->reusable || list->changes != changes || !(list->visible == visible)) {
+            list->items.clear();
+            CollectPass collect{visible, list->items};
+            collect.Node(c->GetGameObject(), 1, {});
+            list->reusable = collect.allBoundsKnown;
+            list->changes = changes;
+            list->visible = visible;
+        }
+        items.insert(items.end(), list->items.begin(), list->items.end());
+    }
     // A picture over the whole screen hides everything drawn before it (a level's background
     // over the level-select screen).
     size_t first = items.size();

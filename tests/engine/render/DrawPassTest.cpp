@@ -1,6 +1,6 @@
-// What a frame draws: graphics off the screen or outside their mask make no mesh, a picture
-// covering the whole screen opaquely hides what was drawn before it, and on demand a frame is
-// drawn only when its pixels are read.
+// What a frame draws: graphics off the screen or outside their mask make no mesh, what a canvas
+// drew is kept only while nothing under it changes, a picture covering the whole screen opaquely
+// hides what was drawn before it, and on demand a frame is drawn only when its pixels are read.
 
 #include <gtest/gtest.h>
 
@@ -108,6 +108,89 @@ const Placed kPlaced[] = {
 
 INSTANTIATE_TEST_SUITE_P(Places, CullingCases, ::testing::ValuesIn(kPlaced),
                          testing::CaseName<Placed>);
+
+// A canvas keeps what it drew while nothing under it changes; each change that can show or
+// hide a graphic drops what was kept. The counted graphic starts on the screen under a faded
+// group and a 60 x 40 mask, and is drawn for a few frames first.
+struct KeptChange {
+    const char* name;
+    Vector2 startPos;  // from the mask's centre
+    std::function<void(GameObject& group, GameObject& mask, MeshCounter& counted)> change;
+    int meshes;  // in the frame after the change
+};
+
+class KeptListCases : public DrawPassTest, public ::testing::WithParamInterface<KeptChange> {};
+
+TEST_P(KeptListCases, AKeptListFollowsTheChange) {
+    const KeptChange& c = GetParam();
+    GameObject* group = m_Ui.Make("Group", nullptr, {200, 100});
+    group->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    GameObject* mask = m_Ui.Make("Mask", group, {60, 40});
+    mask->AddComponent<RectMask2D>();
+    MeshCounter* counted = Counter(mask, {20, 20}, c.startPos);
+    Ref<MeshCounter> handle = counted;
+    for (int i = 0; i < 3; ++i) m_Ui.Frame();
+    c.change(*group, *mask, *counted);
+    m_Ui.Frame();  // a destroyed one is gone after this frame
+    const int before = handle ? handle->meshes : 0;
+    m_Ui.Frame();
+    EXPECT_EQ((handle ? handle->meshes : 0) - before, c.meshes);
+}
+
+const KeptChange kKeptChanges[] = {
+    {"unchanged", {0, 0}, [](GameObject&, GameObject&, MeshCounter&) {}, 1},
+    {"moved out of its mask", {0, 0},
+     [](GameObject&, GameObject&, MeshCounter& m) {
+         m.Transform().SetAnchoredPosition({60, 0});
+     },
+     0},
+    {"moved into its mask", {60, 0},
+     [](GameObject&, GameObject&, MeshCounter& m) {
+         m.Transform().SetAnchoredPosition({0, 0});
+     },
+     1},
+    {"its mask moved away", {0, 0},
+     [](GameObject&, GameObject& mask, MeshCounter&) {
+         mask.Transform().SetAnchoredPosition({0, 80});
+     },
+     0},
+    {"its mask switched off", {60, 0},
+     [](GameObject&, GameObject& mask, MeshCounter&) {
+         mask.GetComponent<RectMask2D>()->SetEnabled(false);
+     },
+     1},
+    {"its group faded out", {0, 0},
+     [](GameObject& group, GameObject&, MeshCounter&) {
+         group.GetComponent<CanvasGroup>()->SetAlpha(0);
+     },
+     0},
+    {"its group faded back in", {0, 0},
+     [](GameObject& group, GameObject&, MeshCounter& m) {
+         group.GetComponent<CanvasGroup>()->SetAlpha(0);
+         m.GetGameObject()->GetWorld().Step(1.0 / 60);
+         group.GetComponent<CanvasGroup>()->SetAlpha(1);
+     },
+     1},
+    {"hidden", {0, 0},
+     [](GameObject&, GameObject&, MeshCounter& m) { m.GetGameObject()->SetActive(false); }, 0},
+    {"switched off", {0, 0}, [](GameObject&, GameObject&, MeshCounter& m) { m.SetEnabled(false); },
+     0},
+    // A kept list holding a destroyed graphic would draw freed memory.
+    {"destroyed", {0, 0},
+     [](GameObject&, GameObject&, MeshCounter& m) { GameObject::Destroy(m.GetGameObject()); }, 0},
+    {"its parent destroyed", {0, 0},
+     [](GameObject&, GameObject& mask, MeshCounter&) { GameObject::Destroy(&mask); }, 0},
+    {"the camera turned away", {0, 0},
+     [](GameObject&, GameObject&, MeshCounter&) {
+         GameObject* camera = GameObject::Create("Camera");
+         camera->AddComponent<Camera>();
+         camera->Transform().SetPosition({300, 0, 0});
+     },
+     0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptListCases, ::testing::ValuesIn(kKeptChanges),
+                         testing::CaseName<KeptChange>);
 
 struct Cover {
     const char* name;
