@@ -30,8 +30,8 @@ public:
     // whoever reads the renderer's pixels calls this first.
     static void EnsureFrameDrawn();
 
-    // For tests: a canvas with no change counted is laid out anyway, and an error is logged
-    // when that moves anything (a change that some setter failed to count).
+    // For tests: a canvas with no change counted is laid out anyway (one pass in four), and an
+    // error is logged when that moves anything (a change that some setter failed to count).
     static void SetLayoutCheck(bool on);
 };
 

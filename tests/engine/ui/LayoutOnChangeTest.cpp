@@ -154,7 +154,7 @@ TEST(LayoutOnChangeTest, TheCheckFindsAnInputThatChangedUncounted) {
     s.ui.Frame();
     EXPECT_EQ(log.Count(LogKind::Error), 0u);
     uncounted->GrowWithoutCounting(90);
-    s.ui.Frame();
+    for (int i = 0; i < 4; ++i) s.ui.Frame();  // the check looks at one pass in four
     UiSystem::SetLayoutCheck(false);
     EXPECT_TRUE(log.Has(LogKind::Error, "without being counted"));
 }
