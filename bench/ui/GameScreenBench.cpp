@@ -2,9 +2,10 @@
 // headless player draws them: the level select, Level 0 mid-dialogue with the chat record
 // showing, and Level 1 with the bag open, each at the phone's 750x1334 and at the player's
 // default 450x800 window. Each screen is reached by a script, as a player would tap it, and
-// then held still (time scale 0) so every measured frame draws the same picture.
+// then held still (frames of no time at all, not even real time) so every measured frame draws
+// the same picture.
 //
-// TESSALY_BENCH_SHOTS=DIR writes what each benchmark measured to DIR/<screen>-<w>x<h>.png.
+// TESSALY_BENCH_SHOTS=DIR writes each screen as it is measured to DIR/<screen>-<w>x<h>.png.
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -158,7 +159,6 @@ public:
         m_Ok = r.code == ScriptResult::Code::Next && GameManager::Instance() &&
                GameManager::Instance()->Started();
         m_Error = r.message;
-        m_World->SetTimeScale(0);  // the screen holds still while it is measured
         host.StepFrame();
     }
     ~GameScreen() {
@@ -172,9 +172,9 @@ public:
     bool Ok() const { return m_Ok; }
     const CountingRenderer& Drawn() const { return *m_Renderer; }
     const std::string& Error() const { return m_Error; }
-    void Frame() { m_World->Step(kFrame); }
+    void Frame() { m_World->Step(0); }
 
-    // The last frame drawn, as a PNG in TESSALY_BENCH_SHOTS (when set).
+    // The frame drawn last, as a PNG in TESSALY_BENCH_SHOTS (when set).
     void Keep(const std::string& name) {
         const char* dir = std::getenv("TESSALY_BENCH_SHOTS");
         if (!dir || !*dir) return;
@@ -203,8 +203,8 @@ void RunScreen(benchmark::State& state, const char* name, const std::string& sav
         state.SkipWithError(("the screen was not reached: " + screen.Error()).c_str());
         return;
     }
-    for (auto _ : state) screen.Frame();
     screen.Keep(name);
+    for (auto _ : state) screen.Frame();
     // What the last frame drew: its cost should follow the pixels.
     state.counters["rect_Mpx"] = screen.Drawn().Pixels() / 1e6;
     state.counters["rects"] = screen.Drawn().Rects();
@@ -222,9 +222,11 @@ void BM_Level1Bag(benchmark::State& state) {
     RunScreen(state, "level1-bag", "1", kLevel1Bag);
 }
 
-// The phone's screen and the player's default window.
+// The phone's screen and the player's default window. A fixed count of frames boots the game
+// once per benchmark: a game booted again in the same process starts from the singletons the
+// first one left (the network time already known), so every run must see the same boot.
 void ScreenSizes(benchmark::internal::Benchmark* b) {
-    b->Args({750, 1334})->Args({450, 800})->Unit(benchmark::kMillisecond);
+    b->Args({750, 1334})->Args({450, 800})->Iterations(200)->Unit(benchmark::kMillisecond);
 }
 BENCHMARK(BM_LevelSelect)->Apply(ScreenSizes);
 BENCHMARK(BM_Level0MidDialogue)->Apply(ScreenSizes);
