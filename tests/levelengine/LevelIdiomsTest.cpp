@@ -11,6 +11,7 @@
 #include "levelengine/LevelLoops.h"
 #include "levelengine/NoticeBanner.h"
 #include "levelengine/PortraitIdioms.h"
+#include "levelengine/PortraitSteps.h"
 #include "levelengine/SceneChat.h"
 #include "levelengine/SetPaintingChat.h"
 #include "tests/levelengine/LevelEngineFixture.h"
@@ -88,6 +89,27 @@ TEST_F(LevelIdiomsTest, AbsentPortraitsAreSkippedAndTheDialogueGoesOn) {
     EXPECT_TRUE(DestroyPortrait(chat, PortraitSide::kLeft, 0));
     Frames(1);
     EXPECT_EQ(PortraitImage(chat, PortraitSide::kLeft, 0), nullptr);
+}
+
+TEST_F(LevelIdiomsTest, APortraitLevelHoldsTheTapAndGivesItBackOnAnUnknownId) {
+    EXPECT_EQ(HoldPortraitTap(nullptr), nullptr);
+    ShowNextLine(nullptr);
+    UnknownPortraitOperation(*level, nullptr, "Dance");  // no dialogue: nothing to give back
+    SetPaintingChat* chat = StartChat(1003);
+    Image* tap = chat->clickTrigger.Get();
+    ASSERT_TRUE(tap->RaycastTarget());
+    EXPECT_EQ(HoldPortraitTap(chat), chat);
+    EXPECT_FALSE(tap->RaycastTarget()) << "held while the level acts on the line";
+    UnknownPortraitOperation(*level, chat, "Dance");
+    Wait(0.05);
+    EXPECT_FALSE(tap->RaycastTarget());
+    Wait(0.1);
+    ASSERT_TRUE(tap->RaycastTarget()) << "the player is not left without a tap";
+    Tap(tap->GetGameObject());
+    EXPECT_EQ(LevelBase::chatNumber, 1004) << "the tap shows the next line";
+    Wait(0.2);
+    ShowNextLine(chat, false);
+    EXPECT_EQ(LevelBase::chatNumber, 1005);
 }
 
 TEST_F(LevelIdiomsTest, AKeelOverShakesThenStaysTurned) {

@@ -384,6 +384,30 @@ protected:
                 << level << " ending " << i;
     }
 
+    // What a chat level's route ends with, once its ending has begun, from a first play of level
+    // index: the achievement saved (ending -1: none), the battery (+5 for a first success),
+    // "LevelNow" moved on only by a success, the narration panels' handler subscribed once
+    // however often they opened, and exactly one result of the right kind: after the banner's
+    // 4.5 s for a named ending (banner false: the level shows its result at once).
+    void ExpectChatEnding(const std::string& level, int index, int ending, bool banner = true) {
+        ExpectEndingSaved(level, ending);
+        const bool success = ending == 0;
+        EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
+        if (auto* centre = Widget<CenterAside>()) {
+            EXPECT_LE(centre->afterChat.Count(), 1u) << "the centre narration subscribed twice";
+        }
+        if (auto* bottom = Widget<BottomAside>()) {
+            EXPECT_LE(bottom->afterChat.Count(), 1u) << "the bottom narration subscribed twice";
+        }
+        const bool waitsForBanner = banner && ending >= 0;
+        if (waitsForBanner) {
+            Wait(4.3);
+            EXPECT_EQ(ResultsShown(), 0u) << "the banner stands 4.5 s before the result";
+        }
+        EXPECT_EQ(ExpectOneResult(waitsForBanner ? 0.5 : 4), success);
+        EXPECT_EQ(Global(AppConst::KeyLevelNow), std::to_string(success ? index + 1 : index));
+    }
+
     // The result window once it is shown; null while it is not.
     Window_Result* ShownResult() const {
         auto* result =
