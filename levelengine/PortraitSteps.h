@@ -7,10 +7,25 @@
 
 #include <string>
 
+#include "levelengine/LevelConventions.h"
+#include "levelengine/SetPaintingChat.h"
+
 namespace tessaly {
 
-class LevelBase;
-class SetPaintingChat;
+// The portrait dialogue made once from "SetPaintingChat" and started at the current chat
+// number (the line there shows), with the level's handlers subscribed to its events once.
+template <class L>
+SetPaintingChat* StartPortraitDialogue(L& level, Ref<SetPaintingChat>& dialogue,
+                                       void (L::*afterChat)(),
+                                       void (L::*afterChoice)(std::string)) {
+    const bool made = dialogue.Get() == nullptr;
+    SetPaintingChat* chat = level.LoadPrefab(dialogue, "SetPaintingChat");
+    if (!chat) return nullptr;
+    if (made) chat->Init();  // LoadPrefab ran it already for a dialogue made before
+    SubscribeOnce(chat->afterChat, &level, afterChat);
+    SubscribeOnce(chat->afterChoice, &level, afterChoice);
+    return chat;
+}
 
 // The first step of AfterChat (and of AfterChoice where a level repeats it there): the tap
 // area stops catching input and a later tap shows the next line again. Gives the dialogue.

@@ -54,13 +54,10 @@ void Level2::Describe(TypeBuilder<Level2>& t) {
 
 void Level2::Init() {
     LevelBase::Init();
-    if (SetPaintingChat* dialogue = LoadPrefab(setPainting, "SetPaintingChat")) {
-        dialogue->Init();
-        dialogue->afterChat.Add(this, &Level2::AfterChat);
-        dialogue->afterChoice.Add(this, &Level2::AfterChoice);
-        // The line after the first takes its speaker's picture from its own portrait id.
+    // The line after the first takes its speaker's picture from its own portrait id.
+    if (SetPaintingChat* dialogue =
+            StartPortraitDialogue(*this, setPainting, &Level2::AfterChat, &Level2::AfterChoice))
         dialogue->IsChangeRole();
-    }
     systemButton = WindowManager::Instance()->OpenWindow<SystemButton>(WindowName::SystemButton);
 }
 
