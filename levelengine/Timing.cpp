@@ -1,6 +1,7 @@
 #include "levelengine/Timing.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/core/Object.h"
 
@@ -22,6 +23,17 @@ Sequence DelayCall(Object* owner, double seconds, std::function<void()> fn) {
 Tween Owned(Tween tween, Object* owner) {
     tween.SetOwner(owner);
     return tween;
+}
+
+void Timelines::KillAll() {
+    for (Tween& tween : m_Tweens) tween.Kill();
+    m_Tweens.clear();
+}
+
+void Timelines::Prune() {
+    if (m_Tweens.size() < m_PruneAt) return;
+    std::erase_if(m_Tweens, [](const Tween& t) { return !t.IsAlive(); });
+    m_PruneAt = 2 * m_Tweens.size() + 32;
 }
 
 }  // namespace tessaly
