@@ -22,7 +22,7 @@ protected:
     void StartAtConcert() {
         m_Level19 = Start<Level19>(19);
         ASSERT_TRUE(m_Level19);
-        PassOpening();
+        TapThroughOpening();
     }
     void EnterGame() { ASSERT_TRUE(TapScene("Enter")); }
     // Presses a button of the mini game and waits until the next press can come.
@@ -42,15 +42,6 @@ protected:
         RectTransform* pointer = top ? top->m_PointerTrans.Get() : nullptr;
         if (!pointer) return -1;
         return std::fmod(720.0f - pointer->LocalEulerAngles().z, 360.0f);
-    }
-    void PassOpening() {
-        ASSERT_TRUE(WaitUntil(
-            [this] {
-                if (GameObject* area = TapArea()) Tap(*area);
-                return !m_Level19->dormitory->GetGameObject()->ActiveSelf();
-            },
-            10));
-        Wait(1.2);  // the mask clears
     }
 
     Ref<Level19> m_Level19;
@@ -165,7 +156,7 @@ TEST_F(Level19PlayTest, TheHintCardIsTheFloatingButtonsHintAtTheConcertOnly) {
     EXPECT_FALSE(m_Level19->hint->ActiveSelf());
     const int battery = std::atoi(Global(AppConst::KeyBattery).c_str());
     // At the concert help buys the level's hint (key L19Choice1) and shows the card, once.
-    PassOpening();
+    TapThroughOpening();
     EXPECT_TRUE(button->isShow);
     button->Btn_Help();
     EXPECT_TRUE(m_Level19->hint->ActiveSelf());

@@ -347,6 +347,22 @@ protected:
         return false;
     }
 
+    // Taps the dormitory opening through to its end, then waits out the black fade into the
+    // level's scene (the opening hides at black; the mask clears a second later).
+    void TapThroughOpening() {
+        auto* opening = Widget<DormitoryChat>();
+        ASSERT_NE(opening, nullptr) << "the level has no dormitory opening";
+        Ref<DormitoryChat> ref = opening;
+        ASSERT_TRUE(WaitUntil(
+            [this, ref] {
+                if (GameObject* area = TapArea()) Tap(*area);
+                return !ref.Get() || !ref->GetGameObject()->ActiveSelf();
+            },
+            10))
+            << "the opening did not end";
+        Wait(1.2);
+    }
+
     // --- the result ---
 
     // The results shown since the test started ("成功" and "失败" log lines).
