@@ -20,8 +20,10 @@ public:
     static constexpr float kRocketStartY = -120;
 
     // The loops belong to owner (the level) and die with it; withSound plays the explosion at
-    // each burst.
+    // each burst. A member of its owner: the loops call back into it, so it stays in place.
     FireworkBursts(Object& owner, bool withSound) : m_Owner(&owner), m_WithSound(withSound) {}
+    FireworkBursts(const FireworkBursts&) = delete;
+    FireworkBursts& operator=(const FireworkBursts&) = delete;
 
     // Shows the firework (children 0 the rocket, 1 the flash, 2 the burst, each with an image)
     // and starts its loop. False, changing nothing, when that firework already bursts.
