@@ -456,6 +456,8 @@ void Window_Game::Btn_OpenLevelInfo(int levelIndex) {
         if (info1) info1->SetActive(false);
         if (info2) info2->SetActive(true);
         std::string key = name + "A0";
+        // The one mark always shows: the ending's picture once won, the final picture before.
+        if (m_Achievement) m_Achievement->SetEnabled(true);
         if (InfoTrue(key)) {
             if (m_Achievement) {
                 m_Achievement->SetSprite(picture(key));
