@@ -21,14 +21,6 @@ constexpr float kPondLeft = -450;
 // A fish beyond this x escapes to the right, quickly; any other to the left.
 constexpr float kEscapeRightFrom = 178;
 
-void Show(const Ref<GameObject>& go, bool shown) {
-    SetShown(go.Get(), shown);
-}
-template <class T>
-void Show(const Ref<T>& part, bool shown) {
-    SetShown(static_cast<Component*>(part.Get()), shown);
-}
-
 void Face(RectTransform& fish, float yRotation) {
     fish.SetLocalEulerAngles({0, yRotation, 0});
 }
@@ -205,25 +197,25 @@ void Level36::ChangeBG() {
                  }});
     Sequence seq = OwnedSequence(this);
     seq.InsertCallback(2.0, [this] {
-        Show(role0Rod1, false);
-        Show(role0Rod2, true);
+        SetShown(role0Rod1, false);
+        SetShown(role0Rod2, true);
     });
     seq.InsertCallback(3.0, [this] {
-        Show(Role0PullRod, false);
-        Show(role0Sit, true);
-        Show(fishInBarrel, true);
-        Show(Role0FishingRod, true);
-        Show(Corrugated2, true);
+        SetShown(Role0PullRod, false);
+        SetShown(role0Sit, true);
+        SetShown(fishInBarrel, true);
+        SetShown(Role0FishingRod, true);
+        SetShown(Corrugated2, true);
     });
     seq.InsertCallback(4.0, atPuzzle);
 }
 
 void Level36::SetL36PotatoChips() {
     if (m_Ending.Begun() || IsEndingUnderway()) return;
-    Show(role4Sit, false);
-    Show(role4Eat, true);
+    SetShown(role4Sit, false);
+    SetShown(role4Eat, true);
     // The masks vanish; their bobbing goes on unseen.
-    for (const Ref<RectTransform>& mask : angryMask) Show(mask, false);
+    for (const Ref<RectTransform>& mask : angryMask) SetShown(mask, false);
     PartOfTheFishesMove();
 }
 
@@ -246,28 +238,28 @@ void Level36::SetL36PhoneWithBag() {
         AllOfTheFishesMove();
     });
     seq.InsertCallback(2.5, [this] {
-        Show(role4Eat, false);
-        Show(role4PullRod, true);
+        SetShown(role4Eat, false);
+        SetShown(role4PullRod, true);
     });
     seq.InsertCallback(3.5, [this] {
-        Show(Role4FishingRod, false);
-        Show(role4Rod1, true);
+        SetShown(Role4FishingRod, false);
+        SetShown(role4Rod1, true);
         if (CanvasGroup* ripples = Corrugated1.Get()) Owned(TweenFade(*ripples, 0, 1.0), this);
-        Show(Corrugated3, true);
+        SetShown(Corrugated3, true);
     });
     seq.InsertCallback(4.5, [this] {
-        Show(role4Expression_Happy, false);
-        Show(role4Expression_CloseEyes, true);
+        SetShown(role4Expression_Happy, false);
+        SetShown(role4Expression_CloseEyes, true);
     });
     seq.InsertCallback(5.5, [this] {
-        Show(role0Sit, false);
+        SetShown(role0Sit, false);
         if (RectTransform* pip = role0Stand2.Get()) {
             SetShown(pip->GetGameObject(), true);
             Owned(TweenMove(*pip, {-107, 240, 0}, 1.0).SetEase(Ease::Linear), this);
         }
     });
     seq.InsertCallback(6.2, [this] {
-        Show(role4PullRod, false);
+        SetShown(role4PullRod, false);
         if (RectTransform* dot = role4Stand.Get()) {
             SetShown(dot->GetGameObject(), true);
             Owned(TweenMoveX(*dot, -270, 0.3).SetEase(Ease::Linear), this);
@@ -275,15 +267,15 @@ void Level36::SetL36PhoneWithBag() {
         if (RectTransform* rod = role4Rod1.Get()) Owned(TweenScaleX(*rod, 0.8f, 0.3), this);
     });
     seq.InsertCallback(6.5, [this] {
-        Show(Role0PullRod2, true);
-        Show(role0Stand2, false);
+        SetShown(Role0PullRod2, true);
+        SetShown(role0Stand2, false);
     });
     seq.InsertCallback(7.5, [this] {
         m_Ending.Award(*this, 0);
-        Show(role4Rod1, false);
-        Show(role4Rod2, true);
-        Show(role4Shy, true);
-        Show(role4Stand, false);
+        SetShown(role4Rod1, false);
+        SetShown(role4Rod2, true);
+        SetShown(role4Shy, true);
+        SetShown(role4Stand, false);
         if (CanvasGroup* ripples = Corrugated3.Get()) Owned(TweenFade(*ripples, 0, 1.0), this);
     });
 }
@@ -306,7 +298,7 @@ void Level36::SetL36Phone() {
             Owned(TweenScale(cloud->Transform(), 2.0f, 2.0).SetEase(Ease::Linear), this);
             SetShown(cloud->GetGameObject(), true);
         }
-        Show(phone, false);
+        SetShown(phone, false);
         for (size_t i = 0; i < fishes.size(); ++i) {
             RectTransform* fish = fishes[i].Get();
             if (!fish) continue;
@@ -322,7 +314,7 @@ void Level36::SetL36Phone() {
 void Level36::SetL36Fish() {
     if (!m_Ending.Begin(*this, 1)) return;
     Failed(0, 0, 6);
-    Show(role0Sit, false);
+    SetShown(role0Sit, false);
     if (RectTransform* pip = role0Move.Get()) {
         SetShown(pip->GetGameObject(), true);
         Owned(TweenMoveX(*pip, -25, 1.0).SetEase(Ease::Linear), this);
@@ -333,22 +325,22 @@ void Level36::SetL36Fish() {
     });
     seq.InsertCallback(2.0, [this] {
         if (GameObject* eating = role4Eat.Get(); eating && eating->ActiveSelf()) {
-            Show(role4Sit, true);
-            Show(role4Eat, false);
+            SetShown(role4Sit, true);
+            SetShown(role4Eat, false);
         }
-        Show(role4Expression, true);
-        Show(role4Eyes, false);
-        Show(role4Mouth, false);
+        SetShown(role4Expression, true);
+        SetShown(role4Eyes, false);
+        SetShown(role4Mouth, false);
     });
     seq.InsertCallback(3.0, [this] {
-        Show(role0Move, false);
-        Show(role0Stand, true);
-        Show(role4Sit, false);
-        Show(role4Throw1, true);
+        SetShown(role0Move, false);
+        SetShown(role0Stand, true);
+        SetShown(role4Sit, false);
+        SetShown(role4Throw1, true);
     });
     seq.InsertCallback(4.0, [this] {
-        Show(role4Throw1, false);
-        Show(role4Throw2, true);
+        SetShown(role4Throw1, false);
+        SetShown(role4Throw2, true);
         if (RectTransform* fish = fishInHand.Get()) {
             SetShown(fish->GetGameObject(), true);
             Owned(TweenMove(*fish, {147, 20, 0}, 0.2).SetEase(Ease::Linear), this);
@@ -357,7 +349,7 @@ void Level36::SetL36Fish() {
     seq.InsertCallback(4.2, [this] {
         SoundManager::Instance()->PlayEffect(SoundName::effect_hit);
         m_Ending.Award(*this, 1);
-        Show(role0Stand, false);
+        SetShown(role0Stand, false);
         if (RectTransform* pip = role0Fly.Get()) {
             SetShown(pip->GetGameObject(), true);
             Owned(TweenMove(*pip, {550, 420, 0}, 0.5).SetEase(Ease::Linear), this);

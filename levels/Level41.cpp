@@ -22,14 +22,6 @@ constexpr float kCrowdSpeed = 750;
 constexpr float kFarScale = 0.15f;
 constexpr float kSideStep = 100;
 
-void Show(const Ref<GameObject>& go, bool shown) {
-    SetShown(go.Get(), shown);
-}
-template <class T>
-void Show(const Ref<T>& part, bool shown) {
-    SetShown(static_cast<Component*>(part.Get()), shown);
-}
-
 void CatchInput(const Ref<Image>& image, bool on) {
     if (Image* i = image.Get()) i->SetRaycastTarget(on);
 }
@@ -168,8 +160,8 @@ void Level41::SetL41Horn1() {
     Shout(role0UseHorn.Get(), role0Stand.Get(), role0ChatBG.Get(), 1.3f);
     Sequence seq = OwnedSequence(this);
     seq.InsertCallback(3.4, [this] {
-        Show(role0Stand, true);
-        Show(role0UseHorn, false);
+        SetShown(role0Stand, true);
+        SetShown(role0UseHorn, false);
     });
     seq.InsertCallback(4.4, [this] {
         for (const Ref<RectTransform>& passerby : crowds)
@@ -190,15 +182,15 @@ void Level41::SetL41Firecrackers() {
         Failed(0, 0, 11);
     else
         CatchInput(blackMask, true);
-    Show(role0SetOffFirecrackers, true);
-    Show(role0Stand, false);
+    SetShown(role0SetOffFirecrackers, true);
+    SetShown(role0Stand, false);
     if (RectTransform* bundle = firecrackers.Get()) Owned(Lob(*bundle, {435, -60}), this);
     Sequence seq = OwnedSequence(this);
     seq.InsertCallback(2.5, [this] {
         SoundManager::Instance()->PlayEffect(SoundName::effect_phoneexplosion);
-        Show(role0Stand, true);
-        Show(role0SetOffFirecrackers, false);
-        Show(firecrackers, false);
+        SetShown(role0Stand, true);
+        SetShown(role0SetOffFirecrackers, false);
+        SetShown(firecrackers, false);
         Puff(this, smoke1.Get(), 0.5f);
     });
     if (!crowdThere) {
@@ -206,15 +198,15 @@ void Level41::SetL41Firecrackers() {
         return;
     }
     // A passer-by takes it badly, and hands back something much bigger.
-    seq.InsertCallback(1.5, [this] { Show(passerby_Scare, true); });
+    seq.InsertCallback(1.5, [this] { SetShown(passerby_Scare, true); });
     seq.InsertCallback(3.5, [this] {
-        Show(passerby_Scare, false);
-        Show(passerby_PokerFace, true);
+        SetShown(passerby_Scare, false);
+        SetShown(passerby_PokerFace, true);
     });
     for (size_t i = 0; i < passerbyHand.size() && i < 4; ++i)
         seq.InsertCallback(4.5 + static_cast<double>(i), [this, i] {
-            Show(passerbyHand[i], true);
-            if (i > 0) Show(passerbyHand[i - 1], false);
+            SetShown(passerbyHand[i], true);
+            if (i > 0) SetShown(passerbyHand[i - 1], false);
         });
     seq.InsertCallback(7.5, [this] {
         if (RectTransform* big = bigFirecrackers.Get()) {
@@ -224,9 +216,9 @@ void Level41::SetL41Firecrackers() {
     });
     seq.InsertCallback(9.0, [this] {
         SoundManager::Instance()->PlayEffect(SoundName::effect_phoneexplosion);
-        Show(blackRole0, true);
-        Show(blackRole4, true);
-        Show(bigFirecrackers, false);
+        SetShown(blackRole0, true);
+        SetShown(blackRole4, true);
+        SetShown(bigFirecrackers, false);
         Puff(this, smoke2.Get(), 1.0f);
     });
 }
@@ -247,8 +239,8 @@ void Level41::SetL41Fireworks() {
     GetAchieve(0);
     KillLevelTimer();
     CatchInput(blackMask, true);
-    Show(role4SetOffFireworks, true);
-    Show(role4Stand, false);
+    SetShown(role4SetOffFireworks, true);
+    SetShown(role4Stand, false);
     Sequence seq = OwnedSequence(this);
     seq.InsertCallback(2.0, [this] {
         WindowManager::Instance()->CloseWindow(WindowName::Window_Top);
@@ -256,7 +248,7 @@ void Level41::SetL41Fireworks() {
         if (Image* mask = blackMask.Get()) Owned(TweenFade(*mask, 1, 2.0), this);
     });
     seq.InsertCallback(4.0, [this] {
-        Show(finalBG, true);
+        SetShown(finalBG, true);
         if (Image* mask = blackMask.Get()) Owned(TweenFade(*mask, 0, 2.0), this);
     });
     seq.InsertCallback(6.0, [this] {
