@@ -1,6 +1,7 @@
 // The shared level idioms where they can fail: panels subscribed once however often they open,
 // absent portraits skipped, loops and banners dying with their level, an unknown operation id
-// giving the tap back, a late ending refused, and choice rows edited for the choice hint.
+// giving the tap back, timelines killed together, a late ending refused, and choice rows edited
+// for the choice hint.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "levelengine/PortraitSteps.h"
 #include "levelengine/SceneChat.h"
 #include "levelengine/SetPaintingChat.h"
+#include "levelengine/Timing.h"
 #include "tests/levelengine/LevelEngineFixture.h"
 
 namespace tessaly::testing {
@@ -176,6 +178,31 @@ TEST_F(LevelIdiomsTest, LoopsAndBannersStopWithTheirLevel) {
     EXPECT_TRUE(mask->RaycastTarget()) << "the banner's end never ran";
     EXPECT_LT(stripAtClose, stripX + 1) << "it was drifting";
     EXPECT_FLOAT_EQ(strip->Transform().AnchoredPosition().x, stripAtClose);
+}
+
+TEST_F(LevelIdiomsTest, TimelinesKilledTogetherActNoMoreEvenAfterManyHaveEnded) {
+    Timelines timelines;
+    GameObject* walker = GameObject::Create("Walker");
+    RectTransform& rect = walker->Transform();
+    // Many short ones end first, so the kept set is pruned while the long ones still run.
+    int ended = 0;
+    for (int i = 0; i < 80; ++i) timelines.Add(DelayCall(level, 0.05, [&] { ++ended; }));
+    Wait(0.2);
+    ASSERT_EQ(ended, 80);
+    int late = 0;
+    Sequence seq = timelines.Add(OwnedSequence(level));
+    seq.InsertCallback(1.0, [&] { ++late; });
+    timelines.Add(Owned(TweenMoveX(rect, 500, 2.0), level));
+    for (int i = 0; i < 80; ++i) timelines.Add(DelayCall(level, 0.05, [&] { ++ended; }));
+    Wait(0.5);
+    const float x = rect.AnchoredPosition().x;
+    EXPECT_GT(x, 0) << "the walk was under way";
+    timelines.KillAll();
+    Wait(2);
+    EXPECT_EQ(late, 0);
+    EXPECT_FALSE(seq.IsAlive());
+    EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, x);
+    EXPECT_EQ(ended, 160);
 }
 
 TEST_F(LevelIdiomsTest, AQueueLoopSkipsAnEmptyQueueAndGoneObjects) {
