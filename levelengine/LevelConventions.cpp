@@ -221,8 +221,8 @@ void SetShown(Component* part, bool shown) {
 }
 
 void ShowGoalInBag(const LevelBase& level, Window_Bag* bag) {
-    if (Text* caption = bag ? bag->m_BagText.Get() : nullptr)
-        caption->SetText(LanguageManager::Instance()->GetLanguage(level.m_LevelName + "Target"));
+    if (bag)
+        bag->SetRestCaption(LanguageManager::Instance()->GetLanguage(level.m_LevelName + "Target"));
 }
 
 }  // namespace tessaly

@@ -194,7 +194,7 @@ void ShowInstead(const Ref<A>& hidden, const Ref<B>& shown) {
     SetShown(shown, true);
 }
 
-// The bag's caption shows the level's goal (its "Target" text) until an item is selected.
+// The bag's caption shows the level's goal (its "Target" text) whenever no item is selected.
 void ShowGoalInBag(const LevelBase& level, Window_Bag* bag);
 
 }  // namespace tessaly

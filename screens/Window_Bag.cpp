@@ -143,7 +143,12 @@ void Window_Bag::OnClose() {
 }
 
 void Window_Bag::SetCaption(const std::string& text) {
-    if (m_BagText) m_BagText->SetText(text);
+    if (m_BagText) m_BagText->SetText(text.empty() ? m_RestCaption : text);
+}
+
+void Window_Bag::SetRestCaption(const std::string& text) {
+    m_RestCaption = text;
+    if (!m_SelectedItem) SetCaption("");
 }
 
 void Window_Bag::ClearBag() {
@@ -158,6 +163,7 @@ void Window_Bag::ClearBag() {
         first->Clear();
     }
     m_SelectedItem = nullptr;
+    m_RestCaption.clear();
     SetCaption("");
 }
 

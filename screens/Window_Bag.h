@@ -81,6 +81,9 @@ public:
     void SelectItem(BagItem* Item);
     void UnSelectItem();
     void ClearBag();
+    // The line the caption goes back to while no item is picked (a level's goal): shown at
+    // once and kept until the bag is cleared.
+    void SetRestCaption(const std::string& text);
     // Fires every recipe of the open level that names itemName and has all its ingredients.
     void Combination(const std::string& itemName);
     void DragStart(BagItem* item);
@@ -93,6 +96,7 @@ public:
     std::vector<std::string> ItemNames() const;
 
     Ref<Text> m_BagText;
+    std::string m_RestCaption;
     Ref<RectTransform> m_ContentTrans;
     Ref<GameObject> m_BagItemPrefab;
     // Kept by the bag; read-only outside it.

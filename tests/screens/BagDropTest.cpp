@@ -210,6 +210,17 @@ TEST_F(BagDropTest, TapsSelectMoveAndClearTheSelection) {
     EXPECT_EQ(bag->m_BagText->GetText(), "");
     EXPECT_EQ(iconScale("Lamp"), 1.0f);
     EXPECT_TRUE(level->operations.empty());
+
+    // With a level's goal as the resting line, the caption goes back to it, never blank, until
+    // the bag is cleared for the next level.
+    bag->SetRestCaption("Light the way");
+    EXPECT_EQ(bag->m_BagText->GetText(), "Light the way");
+    tap("Rope");
+    EXPECT_EQ(bag->m_BagText->GetText(), "A rope");
+    tap("Rope");
+    EXPECT_EQ(bag->m_BagText->GetText(), "Light the way");
+    bag->ClearBag();
+    EXPECT_EQ(bag->m_BagText->GetText(), "");
 }
 
 }  // namespace
