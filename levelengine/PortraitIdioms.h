@@ -1,9 +1,10 @@
 #pragma once
-// What level scripts do to the portrait dialogue's portraits and scenes: find a portrait by
-// name or by speaker, let it leave, keel it over, destroy it, change the scene under a fade
-// with the chat record kept and cleared, and cut a choice's scene on the dim layer. Absent
-// portraits (never shown, or destroyed) are skipped, never touched; every sequence is owned by
-// the level and the dialogue goes on even when its portrait is missing.
+// What level scripts do with the portrait dialogue: open it with their handlers subscribed
+// once; find a portrait by name or by speaker, let it leave, keel it over, destroy it; change
+// the scene under a fade with the chat record kept and cleared, and cut a choice's scene on
+// the dim layer. Absent portraits (never shown, or destroyed) are skipped, never touched;
+// every sequence is owned by the level and the dialogue goes on even when its portrait is
+// missing.
 
 #include <functional>
 #include <optional>
@@ -14,16 +15,34 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "levelengine/LevelConventions.h"
+#include "levelengine/SetPaintingChat.h"
 
 namespace tessaly {
 
 class LevelBase;
-class SetPaintingChat;
 
 namespace PortraitSide {
 inline constexpr int kLeft = 0;
 inline constexpr int kRight = 1;
 }  // namespace PortraitSide
+
+// The portrait dialogue shown on the line at the current chat number: made once from
+// "SetPaintingChat" and started (made before: shown again, its Init, which LoadPrefab runs,
+// shows the line), the level's handlers subscribed once however often it opens.
+template <class L>
+SetPaintingChat* OpenPortraitDialogue(L& level, Ref<SetPaintingChat>& chat,
+                                      void (L::*afterChat)() = nullptr,
+                                      void (L::*afterChoice)(std::string) = nullptr) {
+    const bool made = chat.Get() == nullptr;
+    SetShown(chat.Get(), true);
+    SetPaintingChat* c = level.LoadPrefab(chat, "SetPaintingChat");
+    if (!c) return nullptr;
+    if (made) c->Init();
+    if (afterChat) SubscribeOnce(c->afterChat, &level, afterChat);
+    if (afterChoice) SubscribeOnce(c->afterChoice, &level, afterChoice);
+    return c;
+}
 
 // A portrait under a side's portrait parent by its object name: the portrait template's name
 // and "(Clone)" ("Role2_2(Clone)"). Null when there is none.

@@ -63,6 +63,29 @@ TEST_F(LevelIdiomsTest, ANarrationOpenedTwiceHandsEachOperationLineToTheLevelOnc
     EXPECT_EQ(panel->afterChat.Count(), 1u);
 }
 
+TEST_F(LevelIdiomsTest, APortraitDialogueOpenedAgainShowsItsLineAndKeepsOneSubscription) {
+    LevelBase::chatNumber = 1000;
+    SetPaintingChat* chat = OpenPortraitDialogue(*level, setPainting, &FixtureLevel::AfterChat,
+                                                 &FixtureLevel::AfterChoice);
+    ASSERT_NE(chat, nullptr);
+    Wait(0.2);
+    EXPECT_EQ(LevelBase::chatNumber, 1000) << "the line at the chat number shows";
+    EXPECT_EQ(chat->texts[0]->GetText(), LanguageManager::Instance()->GetLanguage("L50W1000"));
+
+    // Hidden by a scene change, then opened again on a later line.
+    SetShown(chat, false);
+    LevelBase::chatNumber = 1002;
+    EXPECT_EQ(OpenPortraitDialogue(*level, setPainting, &FixtureLevel::AfterChat,
+                                   &FixtureLevel::AfterChoice),
+              chat);
+    Wait(0.2);
+    EXPECT_TRUE(chat->GetGameObject()->ActiveInHierarchy());
+    EXPECT_EQ(LevelBase::chatNumber, 1002);
+    EXPECT_EQ(chat->texts[1]->GetText(), LanguageManager::Instance()->GetLanguage("L50W1002"));
+    EXPECT_EQ(chat->afterChat.Count(), 1u);
+    EXPECT_EQ(chat->afterChoice.Count(), 1u);
+}
+
 TEST_F(LevelIdiomsTest, AbsentPortraitsAreSkippedAndTheDialogueGoesOn) {
     SetPaintingChat* chat = StartChat(1000);  // Role0 on the left
     Image* pip = FindPortrait(chat, PortraitSide::kLeft, "Role0(Clone)");
