@@ -33,12 +33,12 @@ bool EndsWithPath(const std::string& full, const std::string& tail) {
 }
 
 // Depth first in drawing order, so the last match is the one drawn on top.
-void FindLast(const GameObject& object, const std::string& tail, GameObject*& found) {
+void FindAll(const GameObject& object, const std::string& tail, std::vector<GameObject*>& found) {
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         GameObject* child = object.Child(i);
         if (!child->ActiveInHierarchy() || child->IsMarkedForDestroy()) continue;
-        if (EndsWithPath(child->Path(), tail)) found = child;
-        FindLast(*child, tail, found);
+        if (EndsWithPath(child->Path(), tail)) found.push_back(child);
+        FindAll(*child, tail, found);
     }
 }
 
@@ -47,9 +47,16 @@ ScriptResult Usage(const std::string& usage) {
 }
 
 ScriptResult Tap(ScriptContext& ctx, const ScriptRunner::Args& a) {
-    if (a.size() != 1) return Usage("tap PATH");
-    GameObject* target = ScriptContext::FindByPath(a[0]);
-    if (!target) return ScriptResult::Failed("tap: no active object at '" + a[0] + "'");
+    double nth = 0;
+    if (a.empty() || a.size() > 2 ||
+        (a.size() == 2 && (!ParseNumber(a[1], nth) || nth < 1 || nth != std::floor(nth))))
+        return Usage("tap PATH [N]");
+    GameObject* target = a.size() == 2
+                             ? ScriptContext::FindNthByPath(a[0], static_cast<size_t>(nth))
+                             : ScriptContext::FindByPath(a[0]);
+    if (!target)
+        return ScriptResult::Failed("tap: no active object at '" + a[0] + "'" +
+                                    (a.size() == 2 ? " number " + a[1] : ""));
     Vector2 at = ScriptContext::ScreenCentre(*target);
     return ctx.Press(at, at, 0);
 }
@@ -110,14 +117,24 @@ ScriptResult ScriptContext::Frames(long long n) {
     return ScriptResult::Next();
 }
 
-GameObject* ScriptContext::FindByPath(const std::string& path) {
+std::vector<GameObject*> ScriptContext::FindAllByPath(const std::string& path) {
+    std::vector<GameObject*> found;
     World* world = World::Current();
-    if (!world || path.empty()) return nullptr;
+    if (!world || path.empty()) return found;
     std::string tail = path;
     while (!tail.empty() && tail.front() == '/') tail.erase(0, 1);
-    GameObject* found = nullptr;
-    FindLast(world->SceneRoot(), tail, found);
+    FindAll(world->SceneRoot(), tail, found);
     return found;
+}
+
+GameObject* ScriptContext::FindByPath(const std::string& path) {
+    std::vector<GameObject*> found = FindAllByPath(path);
+    return found.empty() ? nullptr : found.back();
+}
+
+GameObject* ScriptContext::FindNthByPath(const std::string& path, size_t n) {
+    std::vector<GameObject*> found = FindAllByPath(path);
+    return n >= 1 && n <= found.size() ? found[n - 1] : nullptr;
 }
 
 Vector2 ScriptContext::ScreenCentre(const GameObject& object) {

@@ -5,8 +5,9 @@
 //
 //   frames N            run N frames
 //   wait S              run S seconds of frames
-//   tap PATH            press, then release one frame later, at the centre of the topmost
-//                       active object whose path ends with PATH
+//   tap PATH [N]        press, then release one frame later, at the centre of the topmost
+//                       active object whose path ends with PATH; with N, of the N-th such
+//                       object in drawing order, counted from 1 (the rows of a list, top first)
 //   tap-at X Y          the same at screen pixels, origin at the top-left like the window
 //   drag PATH PATH      press on the first, move over a few frames, release on the second
 //   screenshot FILE     write the screen as the next frame ends (.png, .jpg or .jpeg)
@@ -63,6 +64,9 @@ public:
     ScriptResult Frames(long long n);
     // The topmost active object whose path from the root ends with path (whole names).
     static GameObject* FindByPath(const std::string& path);
+    // Every such object in drawing order; the N-th of them (from 1), or null.
+    static std::vector<GameObject*> FindAllByPath(const std::string& path);
+    static GameObject* FindNthByPath(const std::string& path, size_t n);
     // The screen point (y up) at the centre of the object's rectangle.
     static Vector2 ScreenCentre(const GameObject& object);
     // Press at one point and release at another, moving over steps frames in between.

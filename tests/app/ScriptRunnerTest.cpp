@@ -82,6 +82,17 @@ TEST_F(ScriptRunnerTest, TapPressesThenReleasesAtTheCentreOfTheTopmostMatch) {
     EXPECT_EQ(m_Host.feeds[1], (Feed{{100, 400}, true}));
 }
 
+TEST_F(ScriptRunnerTest, TapWithANumberPressesThatMatchInDrawingOrder) {
+    ASSERT_EQ(Run("tap Button 1").code, ScriptResult::Code::Next);
+    EXPECT_EQ(m_Host.feeds[1], (Feed{{100, 400}, true})) << "the panel's, drawn first";
+    m_Host.feeds.clear();
+    ASSERT_EQ(Run("tap Button 2").code, ScriptResult::Code::Next);
+    EXPECT_EQ(m_Host.feeds[1], (Feed{{250, 500}, true}));
+    EXPECT_EQ(Run("tap Button 3").message, "line 1: tap: no active object at 'Button' number 3");
+    for (const char* bad : {"tap Button 0", "tap Button 1.5", "tap Button x", "tap Button 1 2"})
+        EXPECT_EQ(Run(bad).code, ScriptResult::Code::Error) << bad;
+}
+
 TEST_F(ScriptRunnerTest, PathsMatchWholeNamesOfActiveObjectsOnly) {
     EXPECT_EQ(ScriptContext::FindByPath("Panel")->Name(), "Panel");  // not OtherPanel
     EXPECT_EQ(ScriptContext::FindByPath("UIRoot/Panel")->Name(), "Panel");
@@ -122,7 +133,7 @@ TEST_F(ScriptRunnerTest, OutcomesAndExitCodes) {
     const Case cases[] = {
         {"frames 1\nfly away\n", ScriptResult::Code::Error, 2, "line 2: unknown command 'fly'"},
         {"frames x", ScriptResult::Code::Error, 2, "line 1: usage: frames"},
-        {"\n\ntap", ScriptResult::Code::Error, 2, "line 3: usage: tap PATH"},
+        {"\n\ntap", ScriptResult::Code::Error, 2, "line 3: usage: tap PATH [N]"},
         {"tap \"open", ScriptResult::Code::Error, 2, "line 1: unclosed quote"},
         {"tap-at 1", ScriptResult::Code::Error, 2, "usage: tap-at"},
         {"wait -1", ScriptResult::Code::Error, 2, "usage: wait"},
