@@ -6,6 +6,7 @@
 #include "levelengine/Phone.h"
 #include "levelengine/SetPaintingChat.h"
 #include "tests/levelengine/LevelEngineFixture.h"
+#include "tests/support/OnScreen.h"
 
 namespace tessaly::testing {
 namespace {
@@ -254,6 +255,23 @@ TEST_F(PhoneTest, ThePhoneListsNineContactsEachWithItsHead) {
         ASSERT_NE(picture, nullptr) << j;
         EXPECT_EQ(picture->Name(), "Role" + std::to_string(j) + "Head");
     }
+}
+
+// A conversation taller than its record: the newest bubble stands in view at the bottom, the
+// first ones have scrolled out above it.
+TEST_F(PhoneTest, TheNewestBubbleStaysInViewWhenTheConversationOutgrowsTheRecord) {
+    Phone* p = OpenPhone(1100);
+    Wait(0.3);  // slid in
+    for (int i = 0; i < 9; ++i) p->AddChat("One more message.", 0, "");
+    Wait(0.3);  // the scroll, well before the follow-up of the first message
+    ASSERT_EQ(p->rightActiveChatRecord.size(), 9u);
+    const Rect record = ScreenRectOf(p->chatRecord->Transform());
+    const Rect newest =
+        ScreenRectOf(p->rightActiveChatRecord.back()->GetGameObject()->Child(1)->Transform());
+    EXPECT_TRUE(Inside(newest, record)) << "the newest message in view";
+    const Rect first =
+        ScreenRectOf(p->rightActiveChatRecord.front()->GetGameObject()->Child(1)->Transform());
+    EXPECT_EQ(SharedArea(first, record), 0) << "the first one scrolled away";
 }
 
 TEST_F(PhoneTest, TheMessagePanelNotesAndClearing) {
