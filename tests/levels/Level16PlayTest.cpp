@@ -39,8 +39,7 @@ TEST_P(Level16RouteTest, EndsWithItsAchievementBatteryAndResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, Level16RouteTest,
-    ::testing::Values(Route{"GoldenFeather", {0, 1, 0, 0}, 0},
-                      Route{"FeederThenHug", {0, 0, 0}, 1},
+    ::testing::Values(Route{"GoldenFeather", {0, 1, 0, 0}, 0}, Route{"FeederThenHug", {0, 0, 0}, 1},
                       Route{"Impression", {1}, 2}, Route{"WaitThenDance", {0, 1, 1}, 2},
                       Route{"FeederThenDance", {0, 0, 1}, 2}, Route{"Whistle", {0, 1, 0, 1}, 2},
                       Route{"Shout", {0, 2}, -1}, Route{"FeatherTickle", {2}, -1}),
