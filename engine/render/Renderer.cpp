@@ -15,4 +15,10 @@ void Renderer::DrawRect(const Sprite* picture, const UiRect& r) {
     DrawTriangles(picture, corners, 4, kIndices, 6);
 }
 
+bool Renderer::BeginLayer(const Rect&) {
+    return false;
+}
+
+void Renderer::EndLayer(float) {}
+
 }  // namespace tessaly

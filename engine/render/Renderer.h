@@ -1,7 +1,7 @@
 #pragma once
 // What the UI pass draws with: axis-aligned rectangles and textured triangles in screen pixels,
-// a clip rectangle, and read-back for screenshots. Screen space here has its origin at the
-// bottom-left and y up; the backends flip to their own rows.
+// a clip rectangle, layers that fade as one picture, and read-back for screenshots. Screen space
+// here has its origin at the bottom-left and y up; the backends flip to their own rows.
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +48,12 @@ public:
     // One rectangle; a null picture fills it with its colour. This one sends it as the two
     // triangles a quad of the UI mesh is made of; backends draw it as a rectangle.
     virtual void DrawRect(const Sprite* picture, const UiRect& rect);
+    // A layer: what is drawn until EndLayer goes to a clear picture of its own, which EndLayer
+    // then lays over what was there at alpha, so overlapping pieces fade as one picture. Only
+    // the pixels inside box (screen pixels, y up) are kept. False when this renderer has no
+    // layers (or one is open already): the caller then draws with the alpha itself.
+    virtual bool BeginLayer(const Rect& box);
+    virtual void EndLayer(float alpha);
     // The pixels drawn so far this frame, RGBA, the top row first.
     virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
     // Shows the frame (the window) or ends it (offscreen).
@@ -83,6 +89,8 @@ public:
     void DrawRect(const Sprite* picture, const UiRect& rect) override {
         m_Inner.DrawRect(picture, rect);
     }
+    bool BeginLayer(const Rect& box) override { return m_Inner.BeginLayer(box); }
+    void EndLayer(float alpha) override { m_Inner.EndLayer(alpha); }
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
         return m_Inner.ReadPixels(rgba, width, height);
     }

@@ -201,6 +201,7 @@ public:
     }
     ~SdlRenderer() override {
         m_Alive.reset();  // cached textures of pictures stop owning their SDL textures
+        if (m_Layer) SDL_DestroyTexture(m_Layer);
         if (m_Target) SDL_DestroyTexture(m_Target);
         SDL_DestroyRenderer(m_Renderer);
         if (m_Surface) SDL_FreeSurface(m_Surface);
@@ -337,6 +338,47 @@ public:
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+
+    bool BeginLayer(const Rect& box) override {
+        if (m_LayerOpen) return false;
+        auto [w, h] = OutputSize();
+        const float height = static_cast<float>(h);
+        const int x0 = std::clamp(static_cast<int>(std::floor(box.xMin())), 0, w);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(box.xMax())), 0, w);
+        const int y0 = std::clamp(static_cast<int>(std::floor(height - box.yMax())), 0, h);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(height - box.yMin())), 0, h);
+        if (x1 <= x0 || y1 <= y0) return false;  // nothing of it on the screen
+        int lw = 0, lh = 0;
+        if (m_Layer) SDL_QueryTexture(m_Layer, nullptr, nullptr, &lw, &lh);
+        if (!m_Layer || lw != w || lh != h) {
+            if (m_Layer) SDL_DestroyTexture(m_Layer);
+            m_Layer = SDL_CreateTexture(m_Renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+            if (!m_Layer) return false;
+            SDL_SetTextureBlendMode(m_Layer, SDL_BLENDMODE_BLEND);
+        }
+        m_LayerParent = SDL_GetRenderTarget(m_Renderer);
+        if (SDL_SetRenderTarget(m_Renderer, m_Layer) != 0) return false;
+        m_LayerOpen = true;
+        m_LayerBox = {x0, y0, x1 - x0, y1 - y0};
+        // Only the box is cleared and later laid over the frame: a small figure costs its size.
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+        SDL_RenderFillRect(m_Renderer, &m_LayerBox);
+        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        SDL_RenderSetClipRect(m_Renderer, m_ClipOn ? &m_Clip : nullptr);
+        return true;
+    }
+
+    void EndLayer(float alpha) override {
+        if (!m_LayerOpen) return;
+        m_LayerOpen = false;
+        SDL_SetRenderTarget(m_Renderer, m_LayerParent);
+        SDL_RenderSetClipRect(m_Renderer, nullptr);  // what the layer holds was cut already
+        SDL_SetTextureAlphaMod(m_Layer, ToByte(alpha));
+        SDL_RenderCopy(m_Renderer, m_Layer, &m_LayerBox, &m_LayerBox);
+        SDL_RenderSetClipRect(m_Renderer, m_ClipOn ? &m_Clip : nullptr);
     }
 
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) override {
@@ -505,6 +547,10 @@ private:
     SDL_Surface* m_Surface;  // owned; null for a window
     bool m_UseTarget;
     SDL_Texture* m_Target = nullptr;
+    SDL_Texture* m_Layer = nullptr;        // the open layer's picture, kept for the next one
+    SDL_Texture* m_LayerParent = nullptr;  // what the layer is laid over (null: the surface)
+    SDL_Rect m_LayerBox{};
+    bool m_LayerOpen = false;
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
     bool m_Software = false;           // SDL's own filler, with its integer limits
     std::vector<uint8_t> m_Converted;  // a picture's pixels on their way to a texture

@@ -8,7 +8,8 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
     t.Field("m_Alpha", &CanvasGroup::m_Alpha)
         .Field("m_Interactable", &CanvasGroup::m_Interactable)
         .Field("m_BlocksRaycasts", &CanvasGroup::m_BlocksRaycasts)
-        .Field("m_IgnoreParentGroups", &CanvasGroup::m_IgnoreParentGroups);
+        .Field("m_IgnoreParentGroups", &CanvasGroup::m_IgnoreParentGroups)
+        .Field("m_Composited", &CanvasGroup::m_Composited);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // Alpha and input switches for a whole subtree. Groups multiply down the tree until one
-// ignores its parents' groups.
+// ignores its parents' groups; a composited one fades its subtree as one picture.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,6 +26,12 @@ public:
     bool IgnoreParentGroups() const { return m_IgnoreParentGroups; }
     void SetIgnoreParentGroups(bool on) { ChangeField(m_IgnoreParentGroups, on); }
 
+    // A composited group fades its subtree as one picture: drawn whole, then laid over what is
+    // under it at the group's alpha, so its pieces (a figure's face under its eyes) do not show
+    // through each other.
+    bool Composited() const { return m_Composited; }
+    void SetComposited(bool on) { ChangeField(m_Composited, on); }
+
     // What the enabled groups on object and above it make of it.
     static float AlphaAt(const GameObject* object);
     static bool InteractableAt(const GameObject* object);
@@ -38,6 +44,7 @@ protected:
     bool m_Interactable = true;
     bool m_BlocksRaycasts = true;
     bool m_IgnoreParentGroups = false;
+    bool m_Composited = false;
 };
 
 }  // namespace tessaly

@@ -119,13 +119,38 @@ bool AsScreenRect(const UiVertex* q, UiRect& out) {
     return true;
 }
 
-// What one frame draws, in drawing order.
+// What one frame draws, in drawing order: graphics, and the bounds of the layers of composited
+// groups drawn between them.
 struct DrawItem {
-    Graphic* graphic;
+    enum class Kind : uint8_t { Graphic, BeginLayer, EndLayer };
+    Graphic* graphic;  // null for a layer's bounds
     Affine2D toWorld;
-    float alpha;
+    float alpha;               // a layer's: what it is laid over at
     std::optional<Rect> clip;  // world space
+    Kind kind = Kind::Graphic;
+    bool inLayer = false;
+    Rect box;  // a layer's pixels, world space
 };
+
+bool IsComposited(const GameObject* go) {
+    for (auto& c : go->Components())
+        if (auto* g = AsUi<CanvasGroup>(c.get()); g && g->Enabled() && g->Composited()) return true;
+    return false;
+}
+
+// The box of world space that a graphic's mesh stays inside; the whole of visible when not known.
+Rect DrawnBox(const DrawItem& item, const Rect& visible) {
+    std::optional<Rect> local = item.graphic->LocalDrawBounds();
+    if (!local) return visible;
+    Rect box = BoundsOf(item.toWorld, *local);
+    return item.clip ? *Intersect(box, *item.clip) : box;
+}
+
+Rect Union(const Rect& a, const Rect& b) {
+    float x0 = std::min(a.xMin(), b.xMin()), y0 = std::min(a.yMin(), b.yMin());
+    float x1 = std::max(a.xMax(), b.xMax()), y1 = std::max(a.yMax(), b.yMax());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 // Walks the canvases in drawing order and keeps the graphics that can show: active, enabled,
 // not faded out, and touching the screen and their mask.
@@ -134,7 +159,7 @@ struct CollectPass {
     std::vector<DrawItem>& out;
     bool allBoundsKnown = true;  // else a later frame may leave out more
 
-    void Node(GameObject* go, float alpha, std::optional<Rect> clip) {
+    void Node(GameObject* go, float alpha, std::optional<Rect> clip, bool inLayer = false) {
         // An object marked for destroy is freed later without another counted change: a kept
         // list must not hold it.
         if (!go->ActiveInHierarchy() || go->IsMarkedForDestroy()) return;
@@ -142,6 +167,26 @@ struct CollectPass {
         ApplyGroups(go, alpha, blocks);
         clip = ApplyMasks(go, clip);
         if (clip && (clip->width <= 0 || clip->height <= 0)) return;  // nothing below shows
+        if (!inLayer && alpha > 0 && alpha < 1 && IsComposited(go)) {
+            // Drawn whole into a layer, laid over the frame at the group's alpha.
+            const size_t begin = out.size();
+            out.push_back({nullptr, {}, alpha, clip, DrawItem::Kind::BeginLayer, false, {}});
+            Contents(go, 1, clip, true);
+            if (out.size() == begin + 1) {
+                out.pop_back();
+                return;
+            }
+            Rect box = DrawnBox(out[begin + 1], visible);
+            for (size_t i = begin + 2; i < out.size(); ++i)
+                if (out[i].graphic) box = Union(box, DrawnBox(out[i], visible));
+            out[begin].box = box;
+            out.push_back({nullptr, {}, alpha, clip, DrawItem::Kind::EndLayer, false, {}});
+            return;
+        }
+        Contents(go, alpha, clip, inLayer);
+    }
+
+    void Contents(GameObject* go, float alpha, const std::optional<Rect>& clip, bool inLayer) {
         if (alpha > 0) {
             const Rect area = clip ? *Intersect(visible, *clip) : visible;
             for (auto& c : go->Components()) {
@@ -153,10 +198,10 @@ struct CollectPass {
                     allBoundsKnown = false;
                 else if (!Overlaps(BoundsOf(toWorld, *local), area))
                     continue;
-                out.push_back({g, toWorld, alpha, clip});
+                out.push_back({g, toWorld, alpha, clip, DrawItem::Kind::Graphic, inLayer, {}});
             }
         }
-        for (size_t i = 0; i < go->ChildCount(); ++i) Node(go->Child(i), alpha, clip);
+        for (size_t i = 0; i < go->ChildCount(); ++i) Node(go->Child(i), alpha, clip, inLayer);
     }
 };
 
@@ -178,6 +223,7 @@ struct WorldUi {
 
 // Whether the item paints every pixel of the screen opaquely, hiding all drawn before it.
 bool HidesWhatIsUnder(const DrawItem& item, const Rect& visible) {
+    if (!item.graphic || item.inLayer) return false;  // a layer may be laid over half faded
     if (item.alpha < 1 || (item.clip && !Covers(*item.clip, visible))) return false;
     const Graphic& g = *item.graphic;
     if (!g.CoversRectOpaquely()) return false;
@@ -192,6 +238,8 @@ struct DrawPass {
     UiMesh mesh;
     std::optional<Rect> currentClip;  // screen space
     bool clipSet = false;
+    bool layerOpen = false;
+    float fadeInLayer = 1;  // what a layer the renderer could not open is faded by
 
     void SetClip(const std::optional<Rect>& worldClip) {
         std::optional<Rect> screen;
@@ -205,13 +253,27 @@ struct DrawPass {
     }
 
     void Draw(const DrawItem& item) {
+        if (item.kind == DrawItem::Kind::BeginLayer) {
+            const Rect box{item.box.x - cameraOffset.x, item.box.y - cameraOffset.y, item.box.width,
+                           item.box.height};
+            layerOpen = renderer.BeginLayer(box);
+            // Without a layer each piece fades on its own.
+            fadeInLayer = layerOpen ? 1 : item.alpha;
+            return;
+        }
+        if (item.kind == DrawItem::Kind::EndLayer) {
+            if (layerOpen) renderer.EndLayer(item.alpha);
+            layerOpen = false;
+            fadeInLayer = 1;
+            return;
+        }
         mesh.Clear();
         item.graphic->PopulateMesh(mesh);
         if (mesh.indices.empty()) return;
         bool visible = false;
         for (UiVertex& v : mesh.vertices) {
             v.position = item.toWorld.Apply(v.position) - cameraOffset;
-            v.color.a *= item.alpha;
+            v.color.a *= item.alpha * fadeInLayer;
             visible = visible || v.color.a > 0;
         }
         if (!visible) return;

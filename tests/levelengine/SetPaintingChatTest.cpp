@@ -255,6 +255,9 @@ TEST_F(SetPaintingChatTest, TheSpeakerStandsInFrontOfTheDimmedPortraitAtTheEdge)
         SCOPED_TRACE(when);
         EXPECT_FLOAT_EQ(PortraitAlpha(speaker), 1);
         EXPECT_FLOAT_EQ(PortraitAlpha(dimmed), 0.5f);
+        const auto* group = dimmed->GetComponent<CanvasGroup>();
+        EXPECT_TRUE(group && group->Composited())
+            << "the dimmed portrait fades as one picture: its face does not show under its eyes";
         EXPECT_GT(DrawOrder(*speaker->GetGameObject()), DrawOrder(*dimmed->GetGameObject()));
         Rect s = ScreenRectOf(speaker->Transform()), d = ScreenRectOf(dimmed->Transform());
         EXPECT_TRUE(s.xMin() >= -0.5f && s.xMax() <= screen.xMax() + 0.5f)
