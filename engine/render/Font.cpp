@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/assets/Sprite.h"
 #include "engine/core/Log.h"
@@ -16,6 +18,13 @@ namespace tessaly {
 namespace {
 
 constexpr const char* kDebianPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Where Debian's packages put fonts with the CJK characters DejaVuSans lacks, the first found
+// serving as the fallback (fonts-wqy-microhei is the one scripts/setup installs).
+constexpr const char* kFallbackPaths[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
+};
 
 struct FontCloser {
     void operator()(TTF_Font* f) const {
@@ -32,6 +41,10 @@ struct FontState {
     bool forced = false;
     std::string path;
     std::map<int, FontPtr> fonts;  // by size * 4 + style
+    bool fallbackSearched = false;
+    bool fallbackReported = false;
+    std::string fallbackPath;
+    std::map<int, FontPtr> fallbacks;  // by size * 4 + style
 };
 
 FontState& State() {
@@ -39,16 +52,32 @@ FontState& State() {
     return state;
 }
 
-std::string FindWithFcMatch() {
-    // A fixed command line: nothing from outside reaches it.
-    FILE* p = popen("fc-match -f '%{file}' DejaVuSans 2>/dev/null", "r");
+// What a fixed command line prints: nothing from outside reaches it.
+std::string RunFixed(const char* command) {
+    FILE* p = popen(command, "r");
     if (!p) return {};
     std::string out;
     char buf[512];
     while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
     pclose(p);
+    return out;
+}
+
+std::string FindWithFcMatch() {
+    std::string out = RunFixed("fc-match -f '%{file}' DejaVuSans 2>/dev/null");
     if (out.find("DejaVuSans") == std::string::npos) return {};
     return out;
+}
+
+// The fallback: a Debian path, else the first font fontconfig knows with Chinese in it.
+std::string FindFallback() {
+    std::error_code ec;
+    for (const char* path : kFallbackPaths)
+        if (std::filesystem::exists(path, ec)) return path;
+    std::string listed = RunFixed("fc-list -f '%{file}\\n' ':lang=zh' 2>/dev/null");
+    std::string first = listed.substr(0, listed.find('\n'));
+    if (!first.empty() && std::filesystem::exists(first, ec)) return first;
+    return {};
 }
 
 bool Ready() {
@@ -82,17 +111,17 @@ bool Ready() {
     return !s.path.empty();
 }
 
-TTF_Font* Get(int size, FontStyle style) {
-    if (!Ready()) return nullptr;
+// The font file at path in size and style, opened once and kept in fonts.
+TTF_Font* Open(std::map<int, FontPtr>& fonts, const std::string& path, int size, FontStyle style,
+               const char* name) {
     size = std::clamp(size, 1, 1000);
-    FontState& s = State();
     int key = size * 4 + static_cast<int>(style);
-    auto it = s.fonts.find(key);
-    if (it != s.fonts.end()) return it->second.get();
-    FontPtr f(TTF_OpenFont(s.path.c_str(), size));
+    auto it = fonts.find(key);
+    if (it != fonts.end()) return it->second.get();
+    FontPtr f(TTF_OpenFont(path.c_str(), size));
     if (!f) {
-        Log::Error(std::string("Cannot open the font DejaVuSans: ") + TTF_GetError(), s.path);
-        s.fonts.emplace(key, nullptr);
+        Log::Error(std::string("Cannot open the font ") + name + ": " + TTF_GetError(), path);
+        fonts.emplace(key, nullptr);
         return nullptr;
     }
     int ttfStyle = TTF_STYLE_NORMAL;
@@ -101,8 +130,33 @@ TTF_Font* Get(int size, FontStyle style) {
         ttfStyle |= TTF_STYLE_ITALIC;
     TTF_SetFontStyle(f.get(), ttfStyle);
     TTF_Font* raw = f.get();
-    s.fonts.emplace(key, std::move(f));
+    fonts.emplace(key, std::move(f));
     return raw;
+}
+
+TTF_Font* Get(int size, FontStyle style) {
+    if (!Ready()) return nullptr;
+    FontState& s = State();
+    return Open(s.fonts, s.path, size, style, "DejaVuSans");
+}
+
+// The font for characters the main one lacks; nullptr when there is none (reported once).
+TTF_Font* GetFallback(int size, FontStyle style) {
+    FontState& s = State();
+    if (!s.fallbackSearched) {
+        s.fallbackSearched = true;
+        s.fallbackPath = FindFallback();
+    }
+    if (s.fallbackPath.empty()) {
+        if (!s.fallbackReported) {
+            s.fallbackReported = true;
+            Log::Warning(
+                "A text has characters DejaVuSans lacks and no font with them was found "
+                "(install fonts-wqy-microhei): they show as boxes");
+        }
+        return nullptr;
+    }
+    return Open(s.fallbacks, s.fallbackPath, size, style, "for CJK characters");
 }
 
 size_t CodepointLength(unsigned char lead) {
@@ -141,6 +195,39 @@ std::string TrimRight(std::string s) {
     return s;
 }
 
+// A piece of a line in one font.
+struct Run {
+    std::string text;
+    TTF_Font* font;
+};
+
+// The line in pieces by font: characters the main font lacks come from the fallback when it
+// has them. Most lines are one piece in the main font.
+std::vector<Run> SplitByFont(std::string_view utf8, TTF_Font* main, int size, FontStyle style) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) return {{std::string(utf8), main}};
+    std::vector<Run> runs;
+    TTF_Font* fallback = nullptr;
+    bool fallbackAsked = false;
+    for (size_t i = 0; i < utf8.size();) {
+        const size_t len = CodepointLength(static_cast<unsigned char>(utf8[i]));
+        const uint32_t cp = DecodeAt(utf8, i, len);
+        TTF_Font* font = main;
+        if (cp >= 0x80 && !TTF_GlyphIsProvided32(main, cp)) {
+            if (!fallbackAsked) {
+                fallbackAsked = true;
+                fallback = GetFallback(size, style);
+            }
+            if (fallback && TTF_GlyphIsProvided32(fallback, cp)) font = fallback;
+        }
+        if (runs.empty() || runs.back().font != font) runs.push_back({{}, font});
+        runs.back().text.append(utf8.substr(i, std::min(len, utf8.size() - i)));
+        i += len;
+    }
+    return runs;
+}
+
 }  // namespace
 
 bool Fonts::Available() {
@@ -163,6 +250,8 @@ void Fonts::UseFontFile(const std::string& path) {
 void Fonts::Shutdown() {
     FontState& s = State();
     s.fonts.clear();
+    s.fallbacks.clear();
+    s.fallbackSearched = false;
     if (s.ttfStarted && TTF_WasInit() > 0) TTF_Quit();
     s.ttfStarted = false;
     s.searched = false;
@@ -177,9 +266,13 @@ float Fonts::LineHeight(int size, FontStyle style) {
 float Fonts::MeasureWidth(std::string_view utf8, int size, FontStyle style) {
     if (utf8.empty()) return 0;
     if (TTF_Font* f = Get(size, style)) {
-        int w = 0, h = 0;
-        std::string text(utf8);
-        if (TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0) return static_cast<float>(w);
+        float width = 0;
+        for (const Run& run : SplitByFont(utf8, f, size, style)) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0)
+                width += static_cast<float>(w);
+        }
+        return width;
     }
     size_t count = 0;
     for (size_t i = 0; i < utf8.size(); i += CodepointLength(static_cast<unsigned char>(utf8[i])))
@@ -270,6 +363,35 @@ TextLayoutResult Fonts::Layout(std::string_view utf8, int size, FontStyle style,
     return out;
 }
 
+namespace {
+// Draws the piece's coverage into rgba's alpha with its top-left at x0, y0; how far it goes on.
+int DrawRun(const Run& run, int x0, int y0, std::vector<uint8_t>& rgba, int imageWidth,
+            int height) {
+    int advance = 0, unused = 0;
+    TTF_SizeUTF8(run.font, run.text.c_str(), &advance, &unused);
+    SDL_Surface* drawn = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), {255, 255, 255, 255});
+    if (!drawn) return advance;
+    SDL_Surface* conv = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(drawn);
+    if (!conv) return advance;
+    SDL_LockSurface(conv);
+    for (int y = 0; y < conv->h; ++y) {
+        int ty = y0 + y;
+        if (ty < 0 || ty >= height) continue;
+        const uint8_t* src = static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch;
+        for (int x = 0; x < conv->w; ++x) {
+            int tx = x0 + x;
+            if (tx < 0 || tx >= imageWidth) continue;
+            uint8_t& a = rgba[(static_cast<size_t>(ty) * imageWidth + tx) * 4 + 3];
+            a = std::max(a, src[x * 4 + 3]);
+        }
+    }
+    SDL_UnlockSurface(conv);
+    SDL_FreeSurface(conv);
+    return advance;
+}
+}  // namespace
+
 std::shared_ptr<Sprite> Fonts::Render(const std::vector<std::string>& lines, int size,
                                       FontStyle style, float alignX, int imageWidth,
                                       float lineSpacing) {
@@ -287,27 +409,19 @@ std::shared_ptr<Sprite> Fonts::Render(const std::vector<std::string>& lines, int
 
     for (size_t li = 0; li < lines.size(); ++li) {
         if (lines[li].empty()) continue;
-        SDL_Surface* drawn = TTF_RenderUTF8_Blended(f, lines[li].c_str(), {255, 255, 255, 255});
-        if (!drawn) continue;
-        SDL_Surface* conv = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(drawn);
-        if (!conv) continue;
-        int x0 = static_cast<int>(std::round((imageWidth - conv->w) * alignX));
-        int y0 = static_cast<int>(std::round(step * static_cast<float>(li)));
-        SDL_LockSurface(conv);
-        for (int y = 0; y < conv->h; ++y) {
-            int ty = y0 + y;
-            if (ty < 0 || ty >= height) continue;
-            const uint8_t* src = static_cast<const uint8_t*>(conv->pixels) + y * conv->pitch;
-            for (int x = 0; x < conv->w; ++x) {
-                int tx = x0 + x;
-                if (tx < 0 || tx >= imageWidth) continue;
-                uint8_t& a = rgba[(static_cast<size_t>(ty) * imageWidth + tx) * 4 + 3];
-                a = std::max(a, src[x * 4 + 3]);
-            }
+        const std::vector<Run> runs = SplitByFont(lines[li], f, size, style);
+        int lineWidth = 0;
+        for (const Run& run : runs) {
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) lineWidth += w;
         }
-        SDL_UnlockSurface(conv);
-        SDL_FreeSurface(conv);
+        int x = static_cast<int>(std::round((imageWidth - lineWidth) * alignX));
+        const int lineTop = static_cast<int>(std::round(step * static_cast<float>(li)));
+        for (const Run& run : runs) {
+            // The pieces share the main font's baseline.
+            const int top = lineTop + TTF_FontAscent(f) - TTF_FontAscent(run.font);
+            x += DrawRun(run, x, top, rgba, imageWidth, height);
+        }
     }
     return Sprite::FromPixels("text", imageWidth, height, std::move(rgba));
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The game's one typeface (DejaVuSans from Debian's fonts-dejavu-core), text measuring, line
-// breaking and rasterising of laid-out lines.
+// The game's typeface (DejaVuSans from Debian's fonts-dejavu-core), with the characters it lacks
+// (Chinese, Japanese, Korean) taken one by one from a fallback font (fonts-wqy-microhei); text
+// measuring, line breaking and rasterising of laid-out lines.
 //
 // The font is looked for once, on first use: the Debian path, then fc-match. When it is
 // missing an error naming it is logged once, measuring falls back to fixed proportions (so

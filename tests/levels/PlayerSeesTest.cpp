@@ -245,6 +245,25 @@ TEST_F(PlayerSeesTest, ACardWithAllThreeEndingsWon) {
     EXPECT_NE(last.find(' '), std::string::npos) << "a word alone: " << last;
 }
 
+// A card whose goal text a translator wrote in Chinese: the characters come from the fallback
+// font, wrapped between characters inside the goal's room, not drawn as boxes.
+TEST_F(PlayerSeesTest, ACardWithAChineseGoal) {
+    SaveBefore(AppConst::GameGlobalFile, AppConst::KeyLevelNow, "1");
+    Boot();
+    Wait(1);
+    m_Game->Btn_OpenLevelInfo(0);
+    Wait(2);
+    // "Get two people into the park without spending a coin."
+    m_Game->m_LevelNameText->SetText(
+        "\xE8\xAE\xA9\xE4\xB8\xA4\xE4\xB8\xAA\xE4\xBA\xBA\xE4\xB8\x8D\xE8\x8A\xB1"
+        "\xE4\xB8\x80\xE5\x88\x86\xE9\x92\xB1\xE8\xB5\xB0\xE8\xBF\x9B\xE5\x85\xAC"
+        "\xE5\x9B\xAD\xE3\x80\x82");
+    Wait(0.1);
+    const TextLayoutResult goal = m_Game->m_LevelNameText->CurrentLayout();
+    EXPECT_LE(goal.width, m_Game->m_LevelNameText->Transform().Size().x + 0.5f);
+    ExpectLooksLike("card_chinese_goal");
+}
+
 // An earned star on the yellow card of a puzzle level stands out from what is around it.
 TEST_F(PlayerSeesTest, AnEarnedStarShowsOnAYellowCard) {
     SaveBefore(AppConst::GameGlobalFile, AppConst::KeyLevelNow, "1");
