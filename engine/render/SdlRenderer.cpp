@@ -349,24 +349,40 @@ public:
         const int y0 = std::clamp(static_cast<int>(std::floor(height - box.yMax())), 0, h);
         const int y1 = std::clamp(static_cast<int>(std::ceil(height - box.yMin())), 0, h);
         if (x1 <= x0 || y1 <= y0) return false;  // nothing of it on the screen
+        // SDL's software blitter lays a picture with alpha of its own over the frame at an alpha
+        // slowly, and one without quickly: there the layer starts as a copy of what is under it,
+        // so the pieces are drawn over it whole and the layer has no alpha to keep.
+        const uint32_t format =
+            m_Software ? static_cast<uint32_t>(SDL_PIXELFORMAT_RGB888) : kFrameFormat;
         int lw = 0, lh = 0;
-        if (m_Layer) SDL_QueryTexture(m_Layer, nullptr, nullptr, &lw, &lh);
-        if (!m_Layer || lw != w || lh != h) {
+        uint32_t lf = 0;
+        if (m_Layer) SDL_QueryTexture(m_Layer, &lf, nullptr, &lw, &lh);
+        if (!m_Layer || lw != w || lh != h || lf != format) {
             if (m_Layer) SDL_DestroyTexture(m_Layer);
-            m_Layer = SDL_CreateTexture(m_Renderer, kFrameFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+            m_Layer = SDL_CreateTexture(m_Renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
             if (!m_Layer) return false;
             SDL_SetTextureBlendMode(m_Layer, SDL_BLENDMODE_BLEND);
+        }
+        const SDL_Rect area{x0, y0, x1 - x0, y1 - y0};
+        if (m_Software) {
+            m_LayerPixels.resize(static_cast<size_t>(area.w) * area.h * 4);
+            if (SDL_RenderReadPixels(m_Renderer, &area, format, m_LayerPixels.data(), area.w * 4) !=
+                    0 ||
+                SDL_UpdateTexture(m_Layer, &area, m_LayerPixels.data(), area.w * 4) != 0)
+                return false;
         }
         m_LayerParent = SDL_GetRenderTarget(m_Renderer);
         if (SDL_SetRenderTarget(m_Renderer, m_Layer) != 0) return false;
         m_LayerOpen = true;
-        m_LayerBox = {x0, y0, x1 - x0, y1 - y0};
-        // Only the box is cleared and later laid over the frame: a small figure costs its size.
-        SDL_RenderSetClipRect(m_Renderer, nullptr);
-        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
-        SDL_RenderFillRect(m_Renderer, &m_LayerBox);
-        SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        m_LayerBox = area;
+        if (!m_Software) {
+            // Only the box is cleared and later laid over the frame: a small figure costs its size.
+            SDL_RenderSetClipRect(m_Renderer, nullptr);
+            SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+            SDL_RenderFillRect(m_Renderer, &m_LayerBox);
+            SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+        }
         SDL_RenderSetClipRect(m_Renderer, m_ClipOn ? &m_Clip : nullptr);
         return true;
     }
@@ -551,6 +567,7 @@ private:
     SDL_Texture* m_LayerParent = nullptr;  // what the layer is laid over (null: the surface)
     SDL_Rect m_LayerBox{};
     bool m_LayerOpen = false;
+    std::vector<uint8_t> m_LayerPixels;  // what a software layer starts from
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
     bool m_Software = false;           // SDL's own filler, with its integer limits
     std::vector<uint8_t> m_Converted;  // a picture's pixels on their way to a texture
