@@ -19,6 +19,8 @@ constexpr int kDragMoveFrames = 10;
 // More frames than this (some 190 days at 60 a second) is a mistake, not a script: it would not
 // even fit the count.
 constexpr double kMaxFrames = 1e9;
+// No scene holds anywhere near this many objects on one path; a larger N is a typo.
+constexpr double kMaxNth = 1e6;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -49,7 +51,7 @@ ScriptResult Usage(const std::string& usage) {
 ScriptResult Tap(ScriptContext& ctx, const ScriptRunner::Args& a) {
     double nth = 0;
     if (a.empty() || a.size() > 2 ||
-        (a.size() == 2 && (!ParseNumber(a[1], nth) || nth < 1 || nth != std::floor(nth))))
+        (a.size() == 2 && (!ParseNumber(a[1], nth) || nth < 1 || nth > kMaxNth || nth != std::floor(nth))))
         return Usage("tap PATH [N]");
     GameObject* target = a.size() == 2
                              ? ScriptContext::FindNthByPath(a[0], static_cast<size_t>(nth))

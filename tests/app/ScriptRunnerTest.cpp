@@ -89,7 +89,8 @@ TEST_F(ScriptRunnerTest, TapWithANumberPressesThatMatchInDrawingOrder) {
     ASSERT_EQ(Run("tap Button 2").code, ScriptResult::Code::Next);
     EXPECT_EQ(m_Host.feeds[1], (Feed{{250, 500}, true}));
     EXPECT_EQ(Run("tap Button 3").message, "line 1: tap: no active object at 'Button' number 3");
-    for (const char* bad : {"tap Button 0", "tap Button 1.5", "tap Button x", "tap Button 1 2"})
+    for (const char* bad : {"tap Button 0", "tap Button 1.5", "tap Button x", "tap Button 1 2",
+                            "tap Button 1e80"})
         EXPECT_EQ(Run(bad).code, ScriptResult::Code::Error) << bad;
 }
 
