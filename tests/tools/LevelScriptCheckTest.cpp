@@ -84,14 +84,17 @@ TEST(LevelScriptCheckTest, TheBuiltLevelsReachEveryEnding) {
     for (const Finding& f : findings.All()) ADD_FAILURE() << f.ToString();
 }
 
-TEST(LevelScriptCheckTest, EachFaultIsFound) {
-    struct Case {
-        const char* what;
-        std::function<void(ContentPacks&)> spoil;
-        const char* key;
-        const char* reason;  // part of the reason
-    };
-    const std::vector<Case> cases = {
+struct Case {
+    const char* what;
+    std::function<void(ContentPacks&)> spoil;
+    const char* key;
+    const char* reason;  // part of the reason
+};
+
+// Each case checks the whole content again: one test a case, so CTest runs them side by side
+// and each has the time one check takes.
+const std::vector<Case>& FaultCases() {
+    static const std::vector<Case> cases = {
         {"a reachable line without a row",
          [](ContentPacks& c) { Erase(c.tables["Chat"], "L0W1005"); }, "L0W1005",
          "a path reaches this line in the portrait dialogue, which has no row"},
@@ -179,22 +182,29 @@ TEST(LevelScriptCheckTest, EachFaultIsFound) {
          [](ContentPacks& c) { DropTemplate(c, "Role2"); }, "L0W1013",
          "Role2, which has no portrait template"},
     };
-    Findings loadFindings;
-    const ContentPacks built = LoadContent(TESSALY_PACK_DIR, loadFindings);
-    ASSERT_TRUE(loadFindings.All().empty());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ContentPacks content = built;
-        c.spoil(content);
-        Findings findings;
-        CheckContent(content, findings);
-        const auto& all = findings.All();
-        const bool found = std::any_of(all.begin(), all.end(), [&](const Finding& f) {
-            return f.key == c.key && f.reason.find(c.reason) != std::string::npos;
-        });
-        EXPECT_TRUE(found) << (all.empty() ? "no finding" : all.front().ToString());
-    }
+    return cases;
 }
+
+class EachFaultIsFound : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(EachFaultIsFound, InTheBuiltPacks) {
+    const Case& c = FaultCases()[GetParam()];
+    SCOPED_TRACE(c.what);
+    Findings loadFindings;
+    ContentPacks content = LoadContent(TESSALY_PACK_DIR, loadFindings);
+    ASSERT_TRUE(loadFindings.All().empty());
+    c.spoil(content);
+    Findings findings;
+    CheckContent(content, findings);
+    const auto& all = findings.All();
+    const bool found = std::any_of(all.begin(), all.end(), [&](const Finding& f) {
+        return f.key == c.key && f.reason.find(c.reason) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << (all.empty() ? "no finding" : all.front().ToString());
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelScriptCheckTest, EachFaultIsFound,
+                         ::testing::Range<size_t>(0, FaultCases().size()));
 
 }  // namespace
 }  // namespace tessaly::tools
