@@ -115,6 +115,14 @@ void Level2::ChangeScene(GameObject* hide, GameObject* show, bool toEpilogue) {
         change.holdBlack = 1.0;
         change.next = NextLine::None;
         Ref<Level2> self = this;
+        // Its speakers are gone: their name labels go with them, so no name hangs over the
+        // night sky of the epilogue.
+        change.onBlack = [self] {
+            Level2* level = self.Get();
+            if (SetPaintingChat* dialogue = level ? level->setPainting.Get() : nullptr)
+                for (const Ref<Text>& name : dialogue->roleName)
+                    if (Text* label = name.Get()) SetShown(label->GetGameObject(), false);
+        };
         change.onClear = [self] {
             if (Level2* level = self.Get()) {
                 if (Image* tap = level->clickTrigger.Get()) tap->SetRaycastTarget(true);

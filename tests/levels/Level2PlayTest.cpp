@@ -57,6 +57,9 @@ TEST_F(Level2PlayTest, TheEpilogueTakesATapOnlyBetweenItsStepsAndWinsOnTheEighth
         if (level->index < 0 || checked) return false;
         checked = true;  // "ChangeBG3" took step 0 itself
         EXPECT_EQ(level->index, 0);
+        for (const Ref<Text>& name : level->setPainting->roleName)
+            EXPECT_FALSE(name && name->GetGameObject()->ActiveInHierarchy())
+                << "no speaker's name over the epilogue";
         Wait(0.15);
         Tap(*area);
         EXPECT_EQ(level->index, 1);
