@@ -28,6 +28,10 @@ void UnknownPortraitOperation(LevelBase& level, SetPaintingChat* chat, const std
                      std::to_string(LevelBase::chatNumber) +
                      " is not one the level knows; the tap goes on",
                  level.m_LevelName);
+    GivePortraitTapBack(chat);
+}
+
+void GivePortraitTapBack(SetPaintingChat* chat) {
     if (!chat) return;
     chat->ResetClickTrigger();
     Ref<Image> tap = chat->clickTrigger;

@@ -32,6 +32,9 @@ SetPaintingChat* StartPortraitDialogue(L& level, Ref<SetPaintingChat>& dialogue,
 SetPaintingChat* HoldPortraitTap(SetPaintingChat* chat);
 // The next line, the one on screen put into the chat record first when record is set.
 void ShowNextLine(SetPaintingChat* chat, bool record = true);
+// The tap area catches input again 0.1 s later, so the next tap shows the line after the
+// chat number (a level that skipped lines moves the number first).
+void GivePortraitTapBack(SetPaintingChat* chat);
 // An id the level's AfterChat does not know: logged, and the tap area catches input again
 // 0.1 s later (a tap shows the next line), so the player is never left without a tap.
 void UnknownPortraitOperation(LevelBase& level, SetPaintingChat* chat, const std::string& id);
