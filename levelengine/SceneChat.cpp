@@ -67,6 +67,13 @@ int SceneChat::LayerOf(int isPsychological) const {
     return twoLayers && isPsychological == 1 ? 1 : 0;
 }
 
+void SceneChat::SetLayers(std::vector<Ref<RectTransform>> spoken, std::vector<Ref<Text>> spokenText,
+                          std::vector<Ref<RectTransform>> inner, std::vector<Ref<Text>> innerText) {
+    twoLayers = !inner.empty();
+    chatBG = {std::move(spoken), std::move(inner)};
+    chatText = {std::move(spokenText), std::move(innerText)};
+}
+
 RectTransform* SceneChat::BubbleOf(int layer, int speaker) const {
     if (layer < 0 || layer > 1 || speaker < 0) return nullptr;
     const auto& bubbles = chatBG[static_cast<size_t>(layer)];

@@ -52,6 +52,20 @@ public:
     std::function<void()> onOperation;
     std::function<void()> onChoice;
 
+    // The bubbles and labels by speaker: spoken (layer 0) and, for a two-layer chat, inner
+    // thought (layer 1); inner ones given make the chat two-layered.
+    void SetLayers(std::vector<Ref<RectTransform>> spoken, std::vector<Ref<Text>> spokenText,
+                   std::vector<Ref<RectTransform>> inner = {},
+                   std::vector<Ref<Text>> innerText = {});
+    // The level's ClickTrigger, AfterChat and ShowChoice as the chat's three steps. The chat is a
+    // member of the level, so the level outlives every call.
+    template <class L>
+    void SetSteps(L& level, void (L::*step)(), void (L::*operation)(), void (L::*choice)()) {
+        onStep = [&level, step] { (level.*step)(); };
+        onOperation = [&level, operation] { (level.*operation)(); };
+        onChoice = [&level, choice] { (level.*choice)(); };
+    }
+
     // --- the chat's state ---
     Ref<RectTransform> currentChat;
     Ref<RectTransform> lastChat;

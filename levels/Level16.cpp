@@ -48,14 +48,8 @@ void Level16::Init() {
     // The rows stay edited for the whole run: every start marks the hug right again.
     ChoiceRows::SetHintMark(kHugChoice, "1");
     m_Chat.clickTrigger = clickTrigger;
-    m_Chat.chatBG = {normalChatBG, psychologicalChatBG};
-    m_Chat.chatText = {normalChatText, psychologicalChatText};
-    m_Chat.twoLayers = true;
-    m_Chat.operationTap = OperationTap::Next;
-    m_Chat.otherLayer = OtherLayerBubble::Keep;
-    m_Chat.onStep = [this] { ClickTrigger(); };
-    m_Chat.onOperation = [this] { AfterChat(); };
-    m_Chat.onChoice = [this] { ShowChoice(); };
+    m_Chat.SetLayers(normalChatBG, normalChatText, psychologicalChatBG, psychologicalChatText);
+    m_Chat.SetSteps(*this, &Level16::ClickTrigger, &Level16::AfterChat, &Level16::ShowChoice);
     m_Face.expression = expression;
     m_Face.girlEyes = girlEyes;
     // The first line opens its bubble; its speaker and layer stay unknown and its face unread.

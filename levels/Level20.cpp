@@ -51,12 +51,9 @@ void Level20::Describe(TypeBuilder<Level20>& t) {
 void Level20::Init() {
     LevelBase::Init();
     m_Chat.clickTrigger = clickTrigger;
-    m_Chat.chatBG[0] = chatBG;
-    m_Chat.chatText[0] = chatText;
+    m_Chat.SetLayers(chatBG, chatText);
+    m_Chat.SetSteps(*this, &Level20::ClickTrigger, &Level20::AfterChat, &Level20::ShowChoice);
     m_Chat.operationTap = OperationTap::AtOnce;
-    m_Chat.onStep = [this] { ClickTrigger(); };
-    m_Chat.onOperation = [this] { AfterChat(); };
-    m_Chat.onChoice = [this] { ShowChoice(); };
     if (DormitoryChat* opening = LoadPrefab(dormitory, "DormitoryChat")) {
         opening->m_LevelName = m_LevelName;
         SubscribeOnce(opening->changBG, this, &Level20::ChangeBG);

@@ -44,14 +44,8 @@ void Level21::Describe(TypeBuilder<Level21>& t) {
 void Level21::Init() {
     LevelBase::Init();
     m_Chat.clickTrigger = clickTrigger;
-    m_Chat.chatBG = {normalChatBG, psychologicalChatBG};
-    m_Chat.chatText = {normalChatText, psychologicalChatText};
-    m_Chat.twoLayers = true;
-    m_Chat.operationTap = OperationTap::Next;
-    m_Chat.otherLayer = OtherLayerBubble::Keep;
-    m_Chat.onStep = [this] { ClickTrigger(); };
-    m_Chat.onOperation = [this] { AfterChat(); };
-    m_Chat.onChoice = [this] { ShowChoice(); };
+    m_Chat.SetLayers(normalChatBG, normalChatText, psychologicalChatBG, psychologicalChatText);
+    m_Chat.SetSteps(*this, &Level21::ClickTrigger, &Level21::AfterChat, &Level21::ShowChoice);
     m_Face.expression = expression;
     m_Face.girlEyes = girlEyes;
     if (DormitoryChat* opening = LoadPrefab(dormitory, "DormitoryChat")) {

@@ -80,14 +80,10 @@ void Level24::Init() {
     // without the shower, whatever the last play left.
     SetMarks("0", "1", "1");
     m_Chat.clickTrigger = clickTrigger;
-    m_Chat.chatBG = {normalChatBG, psychologicalChatBG};
-    m_Chat.chatText = {normalChatText, psychologicalChatText};
-    m_Chat.twoLayers = true;
-    m_Chat.operationTap = OperationTap::Next;
+    m_Chat.SetLayers(normalChatBG, normalChatText, psychologicalChatBG, psychologicalChatText);
+    m_Chat.SetSteps(*this, &Level24::ClickTrigger, &Level24::AfterChat, &Level24::ShowChoice);
+    // Another speaker closes the old bubble on either layer.
     m_Chat.otherLayer = OtherLayerBubble::Shrink;
-    m_Chat.onStep = [this] { ClickTrigger(); };
-    m_Chat.onOperation = [this] { AfterChat(); };
-    m_Chat.onChoice = [this] { ShowChoice(); };
     m_Face.expression = expression;
     m_Face.girlEyes = girlEyes;
     if (DormitoryChat* opening = LoadPrefab(dormitory, "DormitoryChat")) {
