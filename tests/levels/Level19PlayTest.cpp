@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, Level19RouteTest,
                                            Route{"LeftFromTheFirstPlace", {L, L, R, L, L}, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Level19PlayTest, TheHandsMoveByThePartsTable) {
+TEST_F(Level19PlayTest, TheHandsMoveByTheirTableOfPlaces) {
     StartAtConcert();
     EnterGame();
     struct Step {
