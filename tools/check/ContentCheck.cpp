@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 
@@ -147,8 +146,15 @@ void ManifestListsThePacks(const ContentPacks& c, Findings& f) {
             f.Add("Linux", name, "the manifest does not list the pack");
             continue;
         }
-        std::ifstream in(fs::path(c.folder) / it->file, std::ios::binary);
-        std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        // In one read: the pictures pack is large, and the checker runs often in the tests.
+        std::ifstream in(fs::path(c.folder) / it->file, std::ios::binary | std::ios::ate);
+        std::vector<uint8_t> bytes;
+        if (in) {
+            bytes.resize(static_cast<size_t>(in.tellg()));
+            in.seekg(0);
+            in.read(reinterpret_cast<char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size()));
+        }
         if (in && it->crc != 0 && PackManifest::Crc32(bytes) != it->crc)
             f.Add("Linux", name, "the pack file differs from the one the manifest lists");
     }
