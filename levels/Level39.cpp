@@ -137,7 +137,8 @@ void Level39::LantersMove(int i, float intervalTime, float speed) {
             Level39* level = self.Get();
             if (!level) return;
             if (Image* image = lantern.GetComponent<Image>())
-                if (const auto& picture = level->sprites[static_cast<size_t>(Random::Range(0, 2))]) {
+                if (const auto& picture =
+                        level->sprites[static_cast<size_t>(Random::Range(0, 2))]) {
                     image->SetSprite(picture);
                     image->SetNativeSize();
                 }

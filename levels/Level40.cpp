@@ -85,7 +85,8 @@ void Level40::FallAsleep() {
         asleep();
         return;
     }
-    PlainFade(this, *mask, {.waitBefore = kSleepAfter, .onBlack = asleep, .onClear = waitForTheTap});
+    PlainFade(this, *mask,
+              {.waitBefore = kSleepAfter, .onBlack = asleep, .onClear = waitForTheTap});
 }
 
 void Level40::Success() {

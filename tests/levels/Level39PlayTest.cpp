@@ -70,8 +70,8 @@ TEST_P(Level39RouteTest, EndsInOneResult) {
     EXPECT_EQ(Global(AppConst::KeyBattery), r.ending == 0 ? "95" : "90");
     // The last regular level: its success has no level after it to open.
     EXPECT_EQ(Global(AppConst::KeyLevelNow), "39");
-    EXPECT_EQ(m_Events, r.ending == 0 ? std::vector<std::string>{"Level40"}
-                                      : std::vector<std::string>{});
+    EXPECT_EQ(m_Events,
+              r.ending == 0 ? std::vector<std::string>{"Level40"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, Level39RouteTest,
@@ -117,8 +117,8 @@ TEST_F(Level39PlayTest, LanternLanesWithTooFewLanternsSkipTheirBeats) {
     }
     festival->BGEffect();
     Wait(80);  // several launches of lane 0, every beat of the empty lanes skipped
-    EXPECT_EQ(festival->lanterns1.size() + festival->lanterns2.size() +
-                  festival->lanterns3.size() + festival->lanterns4.size(),
+    EXPECT_EQ(festival->lanterns1.size() + festival->lanterns2.size() + festival->lanterns3.size() +
+                  festival->lanterns4.size(),
               2u - static_cast<size_t>(std::count_if(
                        festival->lanterns.begin(), festival->lanterns.end(), [](const auto& l) {
                            return l->AnchoredPosition().x > Level39::kLanternStartX;
