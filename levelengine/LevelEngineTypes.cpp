@@ -30,6 +30,7 @@ void RegisterLevelEngineTypes() {
     RegisterType<WorldPosStay>();
     RegisterType<CutAnimation>();
     RegisterType<AnimationEvent>();
+    RegisterType<FadeWith>();
 }
 
 }  // namespace tessaly

@@ -174,6 +174,40 @@ void WorldPosStay::OnDisable() {
     m_HookWorld = nullptr;
 }
 
+// --- fade with a leader ---
+
+void FadeWith::Describe(TypeBuilder<FadeWith>& t) {
+    t.Field("m_Leader", &FadeWith::m_Leader).Field("m_MaxAlpha", &FadeWith::m_MaxAlpha);
+}
+
+void FadeWith::Follow() {
+    const Graphic* leader = m_Leader.Get();
+    auto* own = GetComponent<Graphic>();
+    if (!leader || !own) return;
+    Color c = own->GetColor();
+    c.a = leader->GetColor().a * m_MaxAlpha;
+    own->SetColor(c);
+}
+
+void FadeWith::OnEnable() {
+    if (m_Hook) return;
+    m_HookWorld = &GetGameObject()->GetWorld();
+    Ref<FadeWith> self(this);
+    // As the pinned objects: after this frame's tweens, before drawing.
+    m_Hook = m_HookWorld->AddHook(
+        FrameStage::Draw,
+        [self] {
+            if (FadeWith* f = self.Get(); f && f->IsActiveAndEnabled()) f->Follow();
+        },
+        -1000);
+}
+
+void FadeWith::OnDisable() {
+    if (m_Hook && m_HookWorld) m_HookWorld->RemoveHook(m_Hook);
+    m_Hook = 0;
+    m_HookWorld = nullptr;
+}
+
 // --- spin ---
 
 void CutAnimation::Describe(TypeBuilder<CutAnimation>& t) {

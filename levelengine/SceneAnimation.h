@@ -2,7 +2,7 @@
 // Small components that scenes, portraits and templates carry to animate themselves: a
 // frame-by-frame picture animation, a portrait's endless blink, an object pinned to its first
 // place on screen, the spinning pieces of the closing animation, and a sound fired by name
-// from a frame animation.
+// from a frame animation, and a graphic that fades with another.
 
 #include <memory>
 #include <vector>
@@ -112,6 +112,31 @@ public:
 protected:
     void Start() override { Init(); }
     bool WantsUpdate() const override { return true; }  // for Start
+};
+
+// Keeps its object's graphic at the leader's alpha times m_MaxAlpha, every frame after the
+// tweens and before drawing: a plate under a text that a level fades in and out is shown
+// exactly while the text is. Without a leader (or once it is gone) the graphic is left as is.
+class FadeWith : public Component {
+    TESSALY_COMPONENT(FadeWith, Component)
+
+public:
+    static void Describe(TypeBuilder<FadeWith>& t);
+
+    Ref<Graphic> m_Leader;
+    float m_MaxAlpha = 1;
+
+    void Follow();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
+    bool WantsUpdate() const override { return false; }
+
+private:
+    World::HookId m_Hook = 0;
+    World* m_HookWorld = nullptr;
 };
 
 // Sounds that frame animations call by name.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/tween/TransformTweens.h"
+#include "engine/tween/UiTweens.h"
+#include "engine/ui/Text.h"
 #include "levelengine/SceneAnimation.h"
 #include "tests/levelengine/LevelEngineFixture.h"
 
@@ -123,6 +125,29 @@ TEST_F(SceneAnimationTest, APinnedObjectStaysWhereItStartedUnderAMovingParent) {
     EXPECT_NEAR(child->Transform().Position().x, start.x, 1e-3);
     EXPECT_NEAR(child->Transform().Position().y, start.y, 1e-3);
     EXPECT_NE(parent->Transform().AnchoredPosition().x, 0);
+}
+
+TEST_F(SceneAnimationTest, APlateFadesWithItsTextAndKeepsItsLastAlphaWhenTheTextIsGone) {
+    GameObject* label = GameObject::Create("Text", uiRoot->GetGameObject());
+    auto* text = label->AddComponent<Text>();
+    text->SetColor({0.4f, 0.2f, 0.4f, 0});
+    GameObject* plateGo = GameObject::Create("Plate", uiRoot->GetGameObject());
+    auto* plate = plateGo->AddComponent<Image>();
+    plate->SetColor({1, 0.9f, 0.8f, 1});
+    auto* follow = plateGo->AddComponent<FadeWith>();
+    follow->m_Leader = text;
+    follow->m_MaxAlpha = 0.5f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(plate->GetColor().a, 0) << "hidden with its text";
+    EXPECT_FLOAT_EQ(plate->GetColor().r, 1) << "only the alpha follows";
+    TweenFade(*text, 1, 1.0);
+    Wait(0.5);
+    EXPECT_NEAR(plate->GetColor().a, 0.5f * text->GetColor().a, 1e-4) << "the same frame's alpha";
+    Wait(0.6);
+    EXPECT_FLOAT_EQ(plate->GetColor().a, 0.5f);
+    GameObject::Destroy(label);
+    Frames(2);
+    EXPECT_FLOAT_EQ(plate->GetColor().a, 0.5f);
 }
 
 TEST_F(SceneAnimationTest, EyesBlinkEndlessly) {
