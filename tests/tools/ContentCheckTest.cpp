@@ -65,7 +65,8 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
         const char* key;
         const char* reason;  // part of the reason
     };
-    const Row chatLine = {"L3W1001", "L3W1001", "Role2", "", "0", "", "0", ""};
+    // Planted far above the numbers level 3 uses.
+    const Row chatLine = {"L3W9001", "L3W9001", "Role2", "", "0", "", "0", ""};
     const std::vector<Case> cases = {
         {"a chat row with seven cells",
          [&](ContentPacks& c) {
@@ -73,7 +74,7 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
              r.pop_back();
              AddRows(c.tables["Chat"], {r});
          },
-         "GameData_Chat (content/tables/levels/L3.tsv)", "L3W1001", "7 cells, not 8"},
+         "GameData_Chat (content/tables/levels/L3.tsv)", "L3W9001", "7 cells, not 8"},
         {"LevelInfo disagrees with the group",
          [](ContentPacks& c) { c.tables["LevelInfo"].rows[5][2] = "3"; }, "GameData_LevelInfo", "5",
          "its level group says 2"},
@@ -88,37 +89,37 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
         {"a choice group of ten rows",
          [](ContentPacks& c) {
              std::vector<Row> rows;
-             for (int n = 10; n < 20; ++n)
+             for (int n = 910; n < 920; ++n)
                  rows.push_back({"L3C" + std::to_string(n), "1", "L3W1001", ""});
              AddRows(c.tables["Choice"], rows);
          },
-         "GameData_Choice (content/tables/levels/L3.tsv)", "L3C10", "10 rows without a gap"},
+         "GameData_Choice (content/tables/levels/L3.tsv)", "L3C910", "10 rows without a gap"},
         {"a line naming a group without rows",
          [&](ContentPacks& c) {
              Row r = chatLine;
-             r[5] = "L3C30";
+             r[5] = "L3C930";
              AddRows(c.tables["Chat"], {r});
          },
-         "GameData_Chat", "L3W1001", "L3C30, which has no row"},
+         "GameData_Chat", "L3W9001", "L3C930, which has no row"},
         {"a choice leading nowhere",
          [](ContentPacks& c) {
-             AddRows(c.tables["Choice"], {{"L3C40", "1", "L3W5000", ""}});
+             AddRows(c.tables["Choice"], {{"L3C940", "1", "L3W9500", ""}});
          },
-         "GameData_Choice", "L3C40", "L3W5000 is no chat line"},
+         "GameData_Choice", "L3C940", "L3W9500 is no chat line"},
         {"an expression picture missing",
          [&](ContentPacks& c) {
              Row r = chatLine;
              r[3] = "Smile,0";
              AddRows(c.tables["Chat"], {r});
          },
-         "GameData_Chat", "L3W1001", "expression picture 2Smile"},
+         "GameData_Chat", "L3W9001", "expression picture 2Smile"},
         {"a portrait line's expression cell without its mark",
          [&](ContentPacks& c) {
              Row r = chatLine;
              r[3] = "Smile";
              AddRows(c.tables["Chat"], {r});
          },
-         "GameData_Chat", "L3W1001", "is not <expression>,<mark>"},
+         "GameData_Chat", "L3W9001", "is not <expression>,<mark>"},
         {"an item without picture",
          [](ContentPacks& c) {
              AddRows(c.tables["Items"], {{"L9Rope", "L9Rope", "0"}});
