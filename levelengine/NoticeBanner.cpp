@@ -39,32 +39,25 @@ void NoticeBanner::Show(const std::string& languageID, std::function<void()> don
     }
     if (!AtRest()) {
         // One banner at a time: the one out finishes its slide-in at once and keeps its timing.
-        if (m_SlideIn) m_SlideIn.Complete();
+        if (m_Timeline) m_Timeline.Complete();
         return;
     }
     if (Text* text = notice_Text.Get())
         text->SetText(LanguageManager::Instance()->GetLanguage(languageID));
-    m_SlideIn = Owned(TweenMoveX(*banner, inX, kInTime).SetEase(Ease::OutSine), &m_Level);
-    // Each leg is made when it starts, from wherever the banner then stands.
+    // One timeline: the slide in, the drift, the slide out, back at rest with the mask off.
+    // Each leg starts from wherever the banner then stands; a notice asked for meanwhile
+    // completes the whole timeline at once.
     Ref<RectTransform> ref = banner;
-    Ref<LevelBase> owner = &m_Level;
-    auto leg = [ref, owner](float x, double seconds) {
-        return [ref, owner, x, seconds] {
-            if (RectTransform* b = ref.Get())
-                Owned(TweenMoveX(*b, x, seconds).SetEase(Ease::Linear), owner.Get());
-        };
-    };
     Sequence seq = OwnedSequence(&m_Level);
-    seq.AppendInterval(kInTime);
-    seq.AppendCallback(leg(driftX, kDriftTime));
-    seq.AppendInterval(kDriftTime);
-    seq.AppendCallback(leg(-restX, kOutTime));
-    seq.AppendInterval(kOutTime);
+    seq.Append(TweenMoveX(*banner, inX, kInTime).SetEase(Ease::OutSine));
+    seq.Append(TweenMoveX(*banner, driftX, kDriftTime).SetEase(Ease::Linear));
+    seq.Append(TweenMoveX(*banner, -restX, kOutTime).SetEase(Ease::Linear));
     seq.AppendCallback([this, ref, done = std::move(done)] {
         if (RectTransform* b = ref.Get()) b->SetAnchoredPosition({restX, b->AnchoredPosition().y});
         SetMaskCatches(false);
         if (done) done();
     });
+    m_Timeline = seq;
 }
 
 void NoticeBanner::Stay(const std::string& text, std::function<void()> onTap) {

@@ -26,10 +26,10 @@ public:
     float inX = 0;         // where the slide-in ends: Level3 0, Level6 -50
     float driftX = -50;    // where the drift ends: Level3 -50, Level6 50
 
-    // NoticeAppear: the mask on; a banner already away from its rest has its running slide
-    // completed at once and nothing else happens. Otherwise the text of languageID, in to inX in
-    // 0.5 s (OutSine), drift to driftX in 2 s and out to -restX in 0.2 s (Linear), back at rest
-    // (its y kept) and the mask off, then `done`.
+    // NoticeAppear: the mask on; a banner already away from its rest has its running timeline
+    // completed at once (back at rest, the mask off) and nothing else happens. Otherwise the text
+    // of languageID, in to inX in 0.5 s (OutSine), drift to driftX in 2 s and out to -restX in 0.2
+    // s (Linear), back at rest (its y kept) and the mask off, then `done`.
     void Show(const std::string& languageID, std::function<void()> done = nullptr);
     // The staying form: the text shown, in to x 0 in 0.2 s; 0.2 s later onTap (the level's
     // RemoveNotice) becomes the mask's only listener and the mask catches input.
@@ -43,7 +43,7 @@ private:
     void SetMaskCatches(bool on);
 
     LevelBase& m_Level;
-    Tween m_SlideIn;
+    Tween m_Timeline;  // the timed form under way
 };
 
 }  // namespace tessaly

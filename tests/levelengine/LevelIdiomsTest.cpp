@@ -228,6 +228,33 @@ TEST_F(LevelIdiomsTest, TimelinesKilledTogetherActNoMoreEvenAfterManyHaveEnded) 
     EXPECT_EQ(ended, 160);
 }
 
+TEST_F(LevelIdiomsTest, ATimedNoticeComesBackToRestAndFreesTheMaskForTheNext) {
+    auto* mask = GameObject::Create("Mask", level->GetGameObject())->AddComponent<Image>();
+    mask->SetRaycastTarget(false);
+    GameObject* strip = GameObject::Create("Notice", level->GetGameObject());
+    auto* label = GameObject::Create("Text", strip)->AddComponent<Text>();
+    strip->Transform().SetAnchoredPosition({750, 550});
+    NoticeBanner banner(*level);
+    banner.notice = &strip->Transform();
+    banner.notice_Text = label;
+    banner.blackMask = mask;
+    // Its last slide ends in the frame its end falls due: it still ends at rest.
+    banner.Show("L50A0");
+    Wait(2.8);
+    EXPECT_FLOAT_EQ(strip->Transform().AnchoredPosition().x, 750);
+    EXPECT_FLOAT_EQ(strip->Transform().AnchoredPosition().y, 550);
+    EXPECT_FALSE(mask->RaycastTarget());
+    banner.Show("L50W1031");
+    EXPECT_EQ(label->GetText(), LanguageManager::Instance()->GetLanguage("L50W1031"));
+    Wait(1);
+    EXPECT_LT(strip->Transform().AnchoredPosition().x, 1) << "the second one slides in";
+    // Asked for while it is out: the one out is done with at once, and the mask freed.
+    banner.Show("L50A0");
+    EXPECT_TRUE(banner.AtRest());
+    EXPECT_FALSE(mask->RaycastTarget());
+    EXPECT_EQ(label->GetText(), LanguageManager::Instance()->GetLanguage("L50W1031"));
+}
+
 TEST_F(LevelIdiomsTest, AQueueLoopSkipsAnEmptyQueueAndGoneObjects) {
     HeartQueue hearts;
     GameObject* heart = GameObject::Create("Heart");
