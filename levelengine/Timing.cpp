@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/core/RectTransform.h"
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/UiTweens.h"
+#include "engine/ui/Image.h"
 
 namespace tessaly {
 
@@ -34,6 +38,26 @@ void Timelines::Prune() {
     if (m_Tweens.size() < m_PruneAt) return;
     std::erase_if(m_Tweens, [](const Tween& t) { return !t.IsAlive(); });
     m_PruneAt = 2 * m_Tweens.size() + 32;
+}
+
+Tween FadeTo(Object* owner, Graphic* graphic, float alpha, double seconds, Ease ease) {
+    if (!graphic) return {};
+    return Owned(TweenFade(*graphic, alpha, seconds).SetEase(ease), owner);
+}
+
+Tween ScaleTo(Object* owner, RectTransform* target, float scale, double seconds, Ease ease) {
+    if (!target) return {};
+    return Owned(TweenScale(*target, scale, seconds).SetEase(ease), owner);
+}
+
+Tween MoveXTo(Object* owner, RectTransform* target, float x, double seconds, Ease ease) {
+    if (!target) return {};
+    return Owned(TweenMoveX(*target, x, seconds).SetEase(ease), owner);
+}
+
+Tween FillTo(Object* owner, Image* image, float amount, double seconds) {
+    if (!image) return {};
+    return Owned(TweenFill(*image, amount, seconds), owner);
 }
 
 }  // namespace tessaly

@@ -6,11 +6,15 @@
 #include <functional>
 #include <vector>
 
+#include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 
 namespace tessaly {
 
+class Graphic;
+class Image;
 class Object;
+class RectTransform;
 
 // Runs fn once, seconds of game time from now, unless owner is gone by then.
 Sequence DelayCall(Object* owner, double seconds, std::function<void()> fn);
@@ -41,5 +45,15 @@ private:
     std::vector<Tween> m_Tweens;
     size_t m_PruneAt = 32;
 };
+
+// Tweens of a level's scene fields, bound to owner; a field that is missing starts nothing
+// and gives a dead handle, so a timeline runs on over a template that lacks a part.
+Tween FadeTo(Object* owner, Graphic* graphic, float alpha, double seconds,
+             Ease ease = kDefaultEase);
+Tween ScaleTo(Object* owner, RectTransform* target, float scale, double seconds,
+              Ease ease = kDefaultEase);
+Tween MoveXTo(Object* owner, RectTransform* target, float x, double seconds,
+              Ease ease = kDefaultEase);
+Tween FillTo(Object* owner, Image* image, float amount, double seconds);
 
 }  // namespace tessaly
