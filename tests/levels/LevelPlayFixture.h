@@ -393,6 +393,30 @@ protected:
     static std::string Global(const std::string& key) {
         return Saved(AppConst::GameGlobalFile, key);
     }
+    // The battery after the level's cost and, for a first success, its 5, with the point the
+    // refill brings back for every 90 s of play since `since` (the world's real time then).
+    void ExpectBatteryAfter(bool firstSuccess, double since) {
+        const int battery = std::atoi(Global(AppConst::KeyBattery).c_str());
+        const int least = 90 + (firstSuccess ? 5 : 0);
+        EXPECT_GE(battery, least);
+        EXPECT_LE(battery, least + static_cast<int>((m_World->RealTime() - since) / 90) + 1);
+    }
+
+    // --- a step of a level's story, as its widget hands it over ---
+
+    // A choice taken: the chat number at its goto line, then the level's AfterChoice.
+    template <class L>
+    static void TakeChoice(L& level, const std::string& id, int gotoLine) {
+        LevelBase::chatNumber = gotoLine;
+        level.AfterChoice(id);
+    }
+    // The operation id of chat line `line`: the chat number at the line, then its AfterChat.
+    template <class L>
+    static void RunOperation(L& level, int line) {
+        LevelBase::chatNumber = line;
+        level.AfterChat();
+    }
+
     // The level's achievements as saved: "True" at the ending won, "" elsewhere.
     void ExpectEndingSaved(const std::string& level, int ending, int count = 3) {
         for (int i = 0; i < count; ++i)
