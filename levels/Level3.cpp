@@ -963,13 +963,15 @@ void Level3::BackToSquare() {
 
 // --- the dialogue's own controls, and the endings ---
 
+// The signpost's lines get a wide left margin; the right and bottom keep the bubble's own
+// margins, so no line sits on its outline.
 void Level3::ChangePadding() {
     if (Image* area = clickTrigger.Get())
         if (auto* button = area->GetComponent<Button>())
             button->onClick.AddListener([this] {
                 if (RectTransform* line = m_Chat.currentChat.Get())
                     if (auto* layout = line->GetComponent<LayoutGroup>())
-                        layout->SetPadding(RectOffset{80, 0, 25, 0});
+                        layout->SetPadding(RectOffset{80, 20, 25, 30});
             });
     m_Chat.Arm(0.1);
 }

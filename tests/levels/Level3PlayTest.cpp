@@ -122,6 +122,37 @@ TEST_F(Level3PlayTest, EachTapOfTheSceneStepsOneLine) {
     EXPECT_EQ(LevelBase::chatNumber, 1011) << "one listener: the template binds no second";
 }
 
+// The signpost's lines, in the wide left margin "ChangePadding" gives the bubble, stay clear of
+// its outline: the last line does not sit on the border, nor the longest on the right edge.
+TEST_F(Level3PlayTest, TheSignpostsLinesStayInsideTheirBubble) {
+    constexpr float kOutline = 15;  // the bubble picture's border, in layout units
+    Level3* level = Start();
+    ASSERT_NE(level, nullptr);
+    EnterTheBook(*level);
+    ShowLine(*level, 1032);  // "Ah, a signpost!": its "ChangePadding" runs on the next tap
+    Tap(*level->clickTrigger->GetGameObject());
+    for (int line = 1033; line <= 1035; ++line) {
+        ASSERT_TRUE(WaitUntil([&] { return Tappable(level->clickTrigger->GetGameObject()); }, 1));
+        Tap(*level->clickTrigger->GetGameObject());
+        Wait(0.4);
+        ASSERT_EQ(LevelBase::chatNumber, line);
+        RectTransform* bubble = level->chatBG[0].Get();
+        Text* text = level->chatText[0].Get();
+        ASSERT_TRUE(bubble && text);
+        const RectTransform& label = text->Transform();
+        EXPECT_GE(label.Size().y + 0.5f, text->PreferredHeightForWidth(label.Size().x))
+            << "line " << line << ": every wrapped line has room";
+        // Corners: lower-left, upper-left, upper-right, lower-right, in world units.
+        Vector2 b[4], t[4];
+        bubble->GetWorldCorners(b);
+        label.GetWorldCorners(t);
+        const float unit = (b[1].y - b[0].y) / bubble->Size().y;
+        EXPECT_GE((t[0].y - b[0].y) / unit, kOutline) << "line " << line;
+        EXPECT_GE((b[2].x - t[2].x) / unit, kOutline) << "line " << line;
+        EXPECT_GE((t[0].x - b[0].x) / unit, kOutline) << "line " << line;
+    }
+}
+
 struct Exit {
     const char* name;
     bool restart;
