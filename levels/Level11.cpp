@@ -9,6 +9,7 @@
 #include "levelengine/LevelConventions.h"
 #include "levelengine/PhoneIdioms.h"
 #include "levelengine/PortraitIdioms.h"
+#include "levelengine/PortraitSteps.h"
 #include "levelengine/Timing.h"
 #include "screens/SystemButton.h"
 
@@ -75,10 +76,7 @@ void Level11::PopUp(const Ref<RectTransform>& popup, bool& armed, double after) 
 }
 
 void Level11::AfterChat() {
-    if (SetPaintingChat* chat = setPainting.Get()) {
-        if (Image* tap = chat->clickTrigger.Get()) tap->SetRaycastTarget(false);
-        chat->ResetClickTrigger();
-    }
+    HoldPortraitTap(setPainting.Get());
     if (!RefreshChatInfo()) return;
     const std::string& id = chatOperationID;
     if (RunChatEnding(*this, id, kFailDelay)) return;

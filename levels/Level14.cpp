@@ -3,6 +3,7 @@
 #include "framework/WindowManager.h"
 #include "levelengine/LevelConventions.h"
 #include "levelengine/PortraitIdioms.h"
+#include "levelengine/PortraitSteps.h"
 #include "levelengine/Timing.h"
 #include "screens/SystemButton.h"
 #include "services/GAManager.h"
@@ -59,11 +60,7 @@ void Level14::ChangeBG() {
 }
 
 void Level14::AfterChat() {
-    SetPaintingChat* chat = setPainting.Get();
-    if (chat) {
-        if (Image* tap = chat->clickTrigger.Get()) tap->SetRaycastTarget(false);
-        chat->ResetClickTrigger();
-    }
+    SetPaintingChat* chat = HoldPortraitTap(setPainting.Get());
     if (!RefreshChatInfo()) return;
     const std::string& id = chatOperationID;
     if (id == OperationIds::kSuccess) GAManager::Instance()->PassLevel(kPassedLevels);

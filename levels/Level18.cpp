@@ -6,6 +6,7 @@
 #include "levelengine/LevelConventions.h"
 #include "levelengine/PhoneIdioms.h"
 #include "levelengine/PortraitIdioms.h"
+#include "levelengine/PortraitSteps.h"
 #include "levelengine/Timing.h"
 #include "screens/SystemButton.h"
 
@@ -55,11 +56,7 @@ void Level18::ChangeBG() {
 }
 
 void Level18::AfterChat() {
-    SetPaintingChat* chat = setPainting.Get();
-    if (chat) {
-        if (Image* tap = chat->clickTrigger.Get()) tap->SetRaycastTarget(false);
-        chat->ResetClickTrigger();
-    }
+    HoldPortraitTap(setPainting.Get());
     if (!RefreshChatInfo()) return;
     const std::string& id = chatOperationID;
     if (RunChatEnding(*this, id)) return;
@@ -101,10 +98,7 @@ void Level18::RemoveTeacher() {
 
 void Level18::AfterChoice(std::string choiceOperationID) {
     // On both calls of a choice with an id, the second without it.
-    if (SetPaintingChat* chat = setPainting.Get()) {
-        if (Image* tap = chat->clickTrigger.Get()) tap->SetRaycastTarget(false);
-        chat->ResetClickTrigger();
-    }
+    HoldPortraitTap(setPainting.Get());
     if (!RefreshChatInfo()) return;
     if (choiceOperationID == "Phone") {
         // Made once; a second "Phone" finds it made and keeps its one subscription.

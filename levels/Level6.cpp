@@ -10,6 +10,7 @@
 #include "levelengine/LevelConventions.h"
 #include "levelengine/PhoneIdioms.h"
 #include "levelengine/PortraitIdioms.h"
+#include "levelengine/PortraitSteps.h"
 #include "levelengine/Timing.h"
 #include "screens/SystemButton.h"
 
@@ -95,11 +96,7 @@ void Level6::LockFor(double seconds) {
 }
 
 void Level6::AfterChat() {
-    SetPaintingChat* chat = setPainting.Get();
-    if (chat) {
-        if (Image* tap = chat->clickTrigger.Get()) tap->SetRaycastTarget(false);
-        chat->ResetClickTrigger();
-    }
+    SetPaintingChat* chat = HoldPortraitTap(setPainting.Get());
     if (!RefreshChatInfo()) return;
     const std::string& id = chatOperationID;
     if (RunChatEnding(*this, id, kFailDelay)) return;
