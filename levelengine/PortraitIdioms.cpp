@@ -23,6 +23,19 @@ RectTransform* SideParent(const SetPaintingChat* chat, int side) {
 
 }  // namespace
 
+Sequence LeaveOpening(LevelBase& level, Image* mask, Component* opening, std::function<void()> then,
+                      double holdBlack) {
+    Ref<Component> openingRef = opening;
+    auto hide = [openingRef] { SetShown(openingRef.Get(), false); };
+    if (!mask) {
+        hide();
+        if (then) then();
+        return OwnedSequence(&level);
+    }
+    return PlainFade(&level, *mask,
+                     {.onBlack = std::move(hide), .holdBlack = holdBlack, .onClear = std::move(then)});
+}
+
 Image* FindPortrait(const SetPaintingChat* chat, int side, std::string_view name) {
     RectTransform* parent = SideParent(chat, side);
     if (!parent) return nullptr;

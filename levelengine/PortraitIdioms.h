@@ -44,6 +44,12 @@ SetPaintingChat* OpenPortraitDialogue(L& level, Ref<SetPaintingChat>& chat,
     return c;
 }
 
+// The end of a dormitory opening: the mask to black in 1 s, the opening hidden, held black
+// holdBlack, clear in 1 s, then `then` (the portrait dialogue opened, usually). A plain fade:
+// the opening's tap is spent, so input is not held. Without a mask all of it at once.
+Sequence LeaveOpening(LevelBase& level, Image* mask, Component* opening, std::function<void()> then,
+                      double holdBlack = 0);
+
 // A portrait under a side's portrait parent by its object name: the portrait template's name
 // and "(Clone)" ("Role2_2(Clone)"). Null when there is none.
 Image* FindPortrait(const SetPaintingChat* chat, int side, std::string_view name);

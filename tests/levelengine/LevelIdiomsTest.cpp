@@ -86,6 +86,35 @@ TEST_F(LevelIdiomsTest, APortraitDialogueOpenedAgainShowsItsLineAndKeepsOneSubsc
     EXPECT_EQ(chat->afterChoice.Count(), 1u);
 }
 
+TEST_F(LevelIdiomsTest, LeavingTheOpeningHidesItAtBlackAndGoesOnOnceClear) {
+    GameObject* opening = TapArea(level->GetGameObject(), "Opening");
+    GameObject* maskObject = TapArea(level->GetGameObject(), "Mask");
+    Image* mask = maskObject->GetComponent<Image>();
+    mask->SetColor({0, 0, 0, 0});
+    int started = 0;
+    LeaveOpening(*level, mask, opening->GetComponent<Image>(), [&] { ++started; }, 0.5);
+    Wait(1.05);
+    EXPECT_FALSE(opening->ActiveSelf()) << "hidden at black";
+    EXPECT_FALSE(mask->RaycastTarget()) << "a plain fade holds no input";
+    Wait(1.3);
+    EXPECT_EQ(started, 0) << "held black 0.5 s, then 1 s to clear";
+    Wait(0.3);
+    EXPECT_EQ(started, 1);
+    EXPECT_NEAR(mask->GetColor().a, 0, 1e-3);
+
+    // Without a mask, and with the opening gone: at once.
+    GameObject* second = TapArea(level->GetGameObject(), "Second");
+    LeaveOpening(*level, nullptr, second->GetComponent<Image>(), [&] { ++started; });
+    EXPECT_FALSE(second->ActiveSelf());
+    EXPECT_EQ(started, 2);
+    Ref<Image> gone = second->GetComponent<Image>();
+    GameObject::Destroy(second);
+    Wait(0.1);
+    LeaveOpening(*level, mask, gone.Get(), [&] { ++started; });
+    Wait(2.1);
+    EXPECT_EQ(started, 3);
+}
+
 TEST_F(LevelIdiomsTest, AbsentPortraitsAreSkippedAndTheDialogueGoesOn) {
     SetPaintingChat* chat = StartChat(1000);  // Role0 on the left
     Image* pip = FindPortrait(chat, PortraitSide::kLeft, "Role0(Clone)");
