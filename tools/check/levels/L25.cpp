@@ -1,0 +1,26 @@
+// The checker's model of Level25: the phone chat first, which any operation id ends (the
+// portrait dialogue starts on the line after it), then the garden's portrait dialogue with the
+// centre narration and the eight-line jump.
+
+#include "tools/check/LevelScripts.h"
+
+namespace tessaly::tools {
+
+LevelScript LevelModel_L25() {
+    using W = Widget;
+    LevelScript s{.level = "L25", .first = W::Phone};
+    auto& ops = s.operations;
+    ops.push_back({W::Phone, "*", {{W::Portrait}}});
+    ops.push_back({W::Portrait, "Aside1", {{W::Centre}}});
+    ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
+    ops.push_back({W::Portrait, "AddChatNumber8", {{W::Portrait, 9}}});
+    for (W w : {W::Portrait, W::Centre})
+        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    s.choices = {{"", {{W::Portrait, 0}}}};
+    s.methods = {"Init", "ChangeBG", "AfterChat"};
+    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
+    s.endingCount = 3;
+    return s;
+}
+
+}  // namespace tessaly::tools
