@@ -1,0 +1,57 @@
+// Level 27 played through to each of its endings on the built packs: Grandpa Hob's arrival in
+// the bottom narration, the choice cut to a week later, the two-line jump.
+
+#include "levels/Level27.h"
+#include "tests/levels/LevelPlayFixture.h"
+
+namespace tessaly::testing {
+namespace {
+
+class Level27PlayTest : public LevelPlayTest {
+protected:
+    Level27* Start() { return LevelPlayTest::Start<Level27>(27); }
+};
+
+struct Route {
+    const char* name;
+    std::vector<int> choices;
+    int ending;
+};
+
+class Level27RouteTest : public Level27PlayTest, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(Level27RouteTest, EndsWithItsAchievementBatteryAndResult) {
+    const Route& route = GetParam();
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_TRUE(PlayTo(route.choices));
+    ExpectChatEnding("L27", 27, route.ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, Level27RouteTest,
+                         ::testing::Values(Route{"AManOfTaste", {0}, 0},
+                                           Route{"UnderTheBed", {1}, 1},
+                                           Route{"TummySomersaults", {2}, 2},
+                                           Route{"EelPie", {3}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The choice "Cut" reaches AfterChoice with its id and then without: one cut, whose goto line
+// shows once, 3 s on, and the next tap moves one line.
+TEST_F(Level27PlayTest, TheCutChoiceCutsOnceToItsGotoLine) {
+    Ref<Level27> level = Start();
+    ASSERT_TRUE(level);
+    bool cut = false;
+    auto special = [&] {
+        if (cut || !level || LevelBase::chatNumber != 1020) return false;
+        cut = true;
+        level->AfterChoice("");  // a further call without id changes nothing
+        Wait(3.2);
+        EXPECT_EQ(LevelBase::chatNumber, 1020) << "the goto line shows once";
+        return false;
+    };
+    ASSERT_TRUE(PlayTo({1}, special));
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(LevelBase::chatNumber, 1022);
+}
+
+}  // namespace
+}  // namespace tessaly::testing
