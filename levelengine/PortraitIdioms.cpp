@@ -23,17 +23,29 @@ RectTransform* SideParent(const SetPaintingChat* chat, int side) {
 
 }  // namespace
 
+Sequence FadeOrAtOnce(LevelBase& level, Image* mask, FadeSteps steps) {
+    if (mask) return PlainFade(&level, *mask, std::move(steps));
+    auto run = [onBlack = std::move(steps.onBlack), onClear = std::move(steps.onClear)] {
+        if (onBlack) onBlack();
+        if (onClear) onClear();
+    };
+    Sequence seq = OwnedSequence(&level);
+    if (steps.waitBefore > 0) {
+        seq.AppendInterval(steps.waitBefore);
+        seq.AppendCallback(std::move(run));
+    } else {
+        run();
+    }
+    return seq;
+}
+
 Sequence LeaveOpening(LevelBase& level, Image* mask, Component* opening, std::function<void()> then,
                       double holdBlack) {
     Ref<Component> openingRef = opening;
-    auto hide = [openingRef] { SetShown(openingRef.Get(), false); };
-    if (!mask) {
-        hide();
-        if (then) then();
-        return OwnedSequence(&level);
-    }
-    return PlainFade(&level, *mask,
-                     {.onBlack = std::move(hide), .holdBlack = holdBlack, .onClear = std::move(then)});
+    return FadeOrAtOnce(level, mask,
+                        {.onBlack = [openingRef] { SetShown(openingRef.Get(), false); },
+                         .holdBlack = holdBlack,
+                         .onClear = std::move(then)});
 }
 
 Image* FindPortrait(const SetPaintingChat* chat, int side, std::string_view name) {

@@ -44,6 +44,10 @@ SetPaintingChat* OpenPortraitDialogue(L& level, Ref<SetPaintingChat>& chat,
     return c;
 }
 
+// A plain fade on the level's mask; without a mask its steps run at once (after waitBefore,
+// when given), so a level whose template lacks the mask still goes on.
+Sequence FadeOrAtOnce(LevelBase& level, Image* mask, FadeSteps steps);
+
 // The end of a dormitory opening: the mask to black in 1 s, the opening hidden, held black
 // holdBlack, clear in 1 s, then `then` (the portrait dialogue opened, usually). A plain fade:
 // the opening's tap is spent, so input is not held. Without a mask all of it at once.

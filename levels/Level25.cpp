@@ -43,13 +43,8 @@ void Level25::ChangeBG() {
         // The level has no AfterChoice: no choice of its dialogue acts in the level.
         OpenPortraitDialogue(*level, level->setPainting, &Level25::AfterChat);
     };
-    Image* mask = blackMask.Get();
-    if (!mask) {
-        swap();
-        startDialogue();
-        return;
-    }
-    PlainFade(this, *mask, {.waitBefore = kReadTime, .onBlack = swap, .onClear = startDialogue});
+    FadeOrAtOnce(*this, blackMask.Get(),
+                 {.waitBefore = kReadTime, .onBlack = swap, .onClear = startDialogue});
 }
 
 void Level25::AfterChat() {

@@ -79,13 +79,8 @@ void Level29::ToMountains() {
         OpenPortraitDialogue(*level, level->setPainting, &Level29::AfterChat,
                              &Level29::AfterChoice);
     };
-    Image* mask = blackMask.Get();
-    if (!mask) {
-        swap();
-        startDialogue();
-        return;
-    }
-    PlainFade(this, *mask, {.waitBefore = kReadTime, .onBlack = swap, .onClear = startDialogue});
+    FadeOrAtOnce(*this, blackMask.Get(),
+                 {.waitBefore = kReadTime, .onBlack = swap, .onClear = startDialogue});
 }
 
 void Level29::Cut() {

@@ -100,12 +100,7 @@ void Level34::ToExhibition() {
             chatNumber = chatNumber == kJumpFrom ? kJumpTo : chatNumber + 1;
             OpenPortraitDialogue(*l, l->setPainting, &Level34::AfterChat, &Level34::AfterChoice);
         };
-        if (Image* mask = level->blackMask.Get()) {
-            PlainFade(level, *mask, {.onBlack = hide, .onClear = start});
-        } else {
-            hide();
-            start();
-        }
+        FadeOrAtOnce(*level, level->blackMask.Get(), {.onBlack = hide, .onClear = start});
     });
 }
 

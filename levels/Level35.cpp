@@ -64,13 +64,7 @@ void Level35::AfterChat() {
 }
 
 void Level35::Fade(std::function<void()> onBlack, std::function<void()> onClear) {
-    Image* mask = blackMask.Get();
-    if (!mask) {
-        if (onBlack) onBlack();
-        if (onClear) onClear();
-        return;
-    }
-    PlainFade(this, *mask, {.onBlack = std::move(onBlack), .onClear = std::move(onClear)});
+    FadeOrAtOnce(*this, blackMask.Get(), {.onBlack = std::move(onBlack), .onClear = std::move(onClear)});
 }
 
 void Level35::ToAmusementPark() {
