@@ -33,7 +33,9 @@ TEST_P(Level31RouteTest, EndsWithItsAchievementBatteryAndResult) {
     ASSERT_TRUE(PlayTo(route.choices));
     ExpectChatEnding("L31", 31, route.ending);
     // Only the centre narration from 3003 rings the alarm (the one from 1030 does not).
-    if (route.ending != 2) EXPECT_FALSE(SirenRings());
+    if (route.ending != 2) {
+        EXPECT_FALSE(SirenRings());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level31RouteTest,
