@@ -48,7 +48,7 @@ TEST_F(Level32PlayTest, TheFlashbackFailsTheLevelAfterItsOperationLine) {
     auto special = [&] {
         Level32* l = level.Get();
         GameObject* overlay = l ? l->dormitoryBG.Get() : nullptr;
-        if (seen || !overlay || !overlay->ActiveInHierarchy() || LevelBase::chatNumber != 1051)
+        if (seen || !overlay || !overlay->ActiveInHierarchy() )
             return false;
         Button* b = l->clickTrigger.Get();
         if (!b || !b->Enabled()) return false;
