@@ -165,5 +165,34 @@ TEST_F(PackerTest, BuildsPacksAndStopsOnAFault) {
     EXPECT_FALSE(fs::exists(out + "/textures.vorpak")) << "nothing is written on a fault";
 }
 
+// A level sheet's row may reuse another picture's SVG under a second name; the SVG's own
+// picture stays, with or without a row of its own.
+TEST_F(PackerTest, APictureReusedUnderASecondNameKeepsTheFirst) {
+    const char* svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">"
+        "<rect width=\"4\" height=\"4\" fill=\"#FFCC00\"/></svg>";
+    Write("pictures/7Happy.svg", svg);
+    Write("pictures/Dot.svg", svg);
+    Write("pictures/pictures.tsv", "[Pictures]\nName\tSource\tBorder\nDot\t\t1,1,1,1\n");
+    Write("pictures/L7.tsv",
+          "[Pictures]\nName\tSource\tPivot\nL7Glad\t7Happy.svg\t0.5,0\n"
+          "L7Dot\tDot.svg\t0,0\n");
+    const std::string out = (m_Dir / "out").string(), cache = (m_Dir / "cache").string();
+    Packer packer({Content(), out, cache});
+    ASSERT_TRUE(packer.Run()) << packer.GetFaults().Lines()[0];
+    std::string error;
+    auto textures = Pack::Open(out + "/textures.vorpak", error);
+    ASSERT_NE(textures, nullptr) << error;
+    for (const char* name : {"7Happy", "L7Glad", "Dot", "L7Dot"}) {
+        const PackEntry* e = textures->Find(name);
+        ASSERT_NE(e, nullptr) << name;
+        EXPECT_FALSE(e->bytes.empty()) << name;
+    }
+    EXPECT_EQ(textures->Find("7Happy")->pivot.y, 0.5f) << "the SVG's own picture keeps its layout";
+    EXPECT_EQ(textures->Find("L7Glad")->pivot.y, 0.0f);
+    EXPECT_EQ(textures->Find("Dot")->border.left, 1.0f);
+    EXPECT_EQ(textures->Entries().size(), 4u);
+}
+
 }  // namespace
 }  // namespace tessaly::tools

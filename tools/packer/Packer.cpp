@@ -367,7 +367,9 @@ void Packer::AddPictures(PackWriter& pack) {
         Vector2 pivot{0.5f, 0.5f};
     };
     std::vector<Picture> pictures;
-    std::set<std::string> listedSources;
+    // SVGs whose own picture (named after the file) has a row; a row naming another picture's
+    // SVG only adds a second name for it.
+    std::set<std::string> ownRows;
     // Every sheet: pictures.tsv for the shared pictures, L<n>.tsv for a level's own.
     for (const fs::path& sheet : FilesOf(dir, ".tsv")) {
         SourceFile index = ReadSource(sheet.string(), m_Faults);
@@ -383,7 +385,7 @@ void Packer::AddPictures(PackWriter& pack) {
                 std::string source = s.Field(r, "Source");
                 if (source.empty()) source = p.name + ".svg";
                 p.svg = dir / source;
-                listedSources.insert(p.svg.filename().string());
+                if (p.svg.filename() == p.name + ".svg") ownRows.insert(p.name + ".svg");
                 std::vector<float> v;
                 const std::string border = s.Field(r, "Border"), pivot = s.Field(r, "Pivot");
                 if (!border.empty()) {
@@ -407,9 +409,9 @@ void Packer::AddPictures(PackWriter& pack) {
             }
         }
     }
-    // Every SVG not listed is a picture of its own name with no border.
+    // Every SVG without a row of its own is a picture of its own name with no border.
     for (const fs::path& svg : FilesOf(dir, ".svg"))
-        if (!listedSources.count(svg.filename().string()))
+        if (!ownRows.count(svg.filename().string()))
             pictures.push_back({svg.stem().string(), svg, {svg.string(), 0}, {}, {0.5f, 0.5f}});
 
     std::set<std::string> seen;
