@@ -40,10 +40,15 @@ Sequence FadeOrAtOnce(LevelBase& level, Image* mask, FadeSteps steps) {
 }
 
 Sequence LeaveOpening(LevelBase& level, Image* mask, Component* opening, std::function<void()> then,
-                      double holdBlack) {
+                      double holdBlack, GameObject* background) {
     Ref<Component> openingRef = opening;
+    Ref<GameObject> backgroundRef = background;
     return FadeOrAtOnce(level, mask,
-                        {.onBlack = [openingRef] { SetShown(openingRef.Get(), false); },
+                        {.onBlack =
+                             [openingRef, backgroundRef] {
+                                 SetShown(openingRef.Get(), false);
+                                 SetShown(backgroundRef.Get(), false);
+                             },
                          .holdBlack = holdBlack,
                          .onClear = std::move(then)});
 }

@@ -50,9 +50,10 @@ Sequence FadeOrAtOnce(LevelBase& level, Image* mask, FadeSteps steps);
 
 // The end of a dormitory opening: the mask to black in 1 s, the opening hidden, held black
 // holdBlack, clear in 1 s, then `then` (the portrait dialogue opened, usually). A plain fade:
-// the opening's tap is spent, so input is not held. Without a mask all of it at once.
+// the opening's tap is spent, so input is not held. Without a mask all of it at once. A
+// background of the level's own behind the opening (Level14's bedroom) is hidden with it.
 Sequence LeaveOpening(LevelBase& level, Image* mask, Component* opening, std::function<void()> then,
-                      double holdBlack = 0);
+                      double holdBlack = 0, GameObject* background = nullptr);
 
 // A portrait under a side's portrait parent by its object name: the portrait template's name
 // and "(Clone)" ("Role2_2(Clone)"). Null when there is none.

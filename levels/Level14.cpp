@@ -37,26 +37,14 @@ void Level14::Init() {
 
 void Level14::ChangeBG() {
     Ref<Level14> self = this;
-    auto hideOpening = [self] {
-        if (Level14* level = self.Get()) {
-            SetShown(level->dormitory.Get(), false);
-            SetShown(level->openingBG.Get(), false);
-        }
-    };
-    auto startDialogue = [self] {
-        if (Level14* level = self.Get())
-            OpenPortraitDialogue(*level, level->setPainting, &Level14::AfterChat,
-                                 &Level14::AfterChoice);
-    };
-    Image* mask = blackMask.Get();
-    if (!mask) {
-        hideOpening();
-        startDialogue();
-        return;
-    }
-    // The mask's input flag is left alone: the opening's tap area is off already.
-    PlainFade(this, *mask,
-              {.onBlack = hideOpening, .holdBlack = kBlackHold, .onClear = startDialogue});
+    LeaveOpening(
+        *this, blackMask.Get(), dormitory.Get(),
+        [self] {
+            if (Level14* level = self.Get())
+                OpenPortraitDialogue(*level, level->setPainting, &Level14::AfterChat,
+                                     &Level14::AfterChoice);
+        },
+        kBlackHold, openingBG.Get());
 }
 
 void Level14::AfterChat() {

@@ -38,21 +38,11 @@ void Level18::Init() {
 
 void Level18::ChangeBG() {
     Ref<Level18> self = this;
-    auto hideOpening = [self] {
-        if (Level18* level = self.Get()) SetShown(level->dormitory.Get(), false);
-    };
-    auto startDialogue = [self] {
+    LeaveOpening(*this, blackMask.Get(), dormitory.Get(), [self] {
         if (Level18* level = self.Get())
             OpenPortraitDialogue(*level, level->setPainting, &Level18::AfterChat,
                                  &Level18::AfterChoice);
-    };
-    Image* mask = blackMask.Get();
-    if (!mask) {
-        hideOpening();
-        startDialogue();
-        return;
-    }
-    PlainFade(this, *mask, {.onBlack = hideOpening, .onClear = startDialogue});
+    });
 }
 
 void Level18::AfterChat() {

@@ -63,26 +63,11 @@ void Level20::Init() {
 
 void Level20::ChangeBG() {
     Ref<Level20> self = this;
-    auto hideOpening = [self] {
-        if (Level20* level = self.Get()) SetShown(level->dormitory.Get(), false);
-    };
-    auto startDialogue = [self] {
-        Level20* level = self.Get();
-        if (!level) return;
-        SetPaintingChat* chat = level->LoadPrefab(level->setPainting, "SetPaintingChat");
-        if (!chat) return;
-        chat->m_LevelName = level->m_LevelName;
-        chat->Init();
-        SubscribeOnce(chat->afterChat, level, &Level20::AfterChat);
-        SubscribeOnce(chat->afterChoice, level, &Level20::AfterChoice);
-    };
-    Image* mask = blackMask.Get();
-    if (!mask) {
-        hideOpening();
-        startDialogue();
-        return;
-    }
-    PlainFade(this, *mask, {.onBlack = hideOpening, .onClear = startDialogue});
+    LeaveOpening(*this, blackMask.Get(), dormitory.Get(), [self] {
+        if (Level20* level = self.Get())
+            OpenPortraitDialogue(*level, level->setPainting, &Level20::AfterChat,
+                                 &Level20::AfterChoice);
+    });
 }
 
 bool Level20::InGame() const {

@@ -43,22 +43,14 @@ void Level8::Init() {
 
 void Level8::ChangeBG() {
     Ref<Level8> self = this;
-    auto hideOpening = [self] {
-        if (Level8* level = self.Get()) SetShown(level->dormitory.Get(), false);
-    };
-    auto startDialogue = [self] {
-        if (Level8* level = self.Get())
-            StartPortraitDialogue(*level, level->setPainting, &Level8::AfterChat,
-                                  &Level8::AfterChoice);
-    };
-    Image* mask = blackMask.Get();
-    if (!mask) {
-        hideOpening();
-        startDialogue();
-        return;
-    }
-    PlainFade(this, *mask,
-              {.onBlack = hideOpening, .holdBlack = kOpeningHold, .onClear = startDialogue});
+    LeaveOpening(
+        *this, blackMask.Get(), dormitory.Get(),
+        [self] {
+            if (Level8* level = self.Get())
+                StartPortraitDialogue(*level, level->setPainting, &Level8::AfterChat,
+                                      &Level8::AfterChoice);
+        },
+        kOpeningHold);
 }
 
 void Level8::AfterChat() {
