@@ -195,7 +195,8 @@ TEST_F(PlayerSeesTest, Level1FailureResult) {
     }
 }
 
-// The battery's plus at 92 %: the offer reads as an offer, its line break a break.
+// The battery's plus at 92 %: the offer reads as an offer, its line break a break, and no
+// word stands alone on its last line.
 TEST_F(PlayerSeesTest, TheBatteryOfferAtNinetyTwo) {
     SaveBefore(AppConst::GameGlobalFile, AppConst::KeyBattery, "92");
     Boot();
@@ -207,6 +208,10 @@ TEST_F(PlayerSeesTest, TheBatteryOfferAtNinetyTwo) {
     const std::string text = dialog->m_CWContent->GetText();
     EXPECT_EQ(text.find("\\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("Out of battery"), std::string::npos) << text;
+    const TextLayoutResult offer = dialog->m_CWContent->CurrentLayout();
+    ASSERT_FALSE(offer.lines.empty());
+    EXPECT_NE(offer.lines.back().text.find(' '), std::string::npos)
+        << "a word alone: " << offer.lines.back().text;
     ExpectLooksLike("battery_dialog");
 }
 
