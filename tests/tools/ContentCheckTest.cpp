@@ -57,19 +57,22 @@ TEST(ContentCheckTest, BuiltPacksExistAndPass) {
     EXPECT_EQ(content.tables.at("LevelInfo").rows.size(), 44u);
 }
 
-TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
-    struct Case {
-        const char* what;
-        std::function<void(ContentPacks&)> spoil;
-        const char* where;  // part of the place
-        const char* key;
-        const char* reason;  // part of the reason
-    };
+struct Case {
+    const char* what;
+    std::function<void(ContentPacks&)> spoil;
+    const char* where;  // part of the place
+    const char* key;
+    const char* reason;  // part of the reason
+};
+
+// Each case checks the whole content again: one test a case, so CTest runs them side by side
+// and each has the time one check takes.
+const std::vector<Case>& FaultCases() {
     // Planted far above the numbers level 3 uses.
-    const Row chatLine = {"L3W9001", "L3W9001", "Role2", "", "0", "", "0", ""};
-    const std::vector<Case> cases = {
+    static const Row chatLine = {"L3W9001", "L3W9001", "Role2", "", "0", "", "0", ""};
+    static const std::vector<Case> cases = {
         {"a chat row with seven cells",
-         [&](ContentPacks& c) {
+         [](ContentPacks& c) {
              Row r = chatLine;
              r.pop_back();
              AddRows(c.tables["Chat"], {r});
@@ -95,7 +98,7 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
          },
          "GameData_Choice (content/tables/levels/L3.tsv)", "L3C910", "10 rows without a gap"},
         {"a line naming a group without rows",
-         [&](ContentPacks& c) {
+         [](ContentPacks& c) {
              Row r = chatLine;
              r[5] = "L3C930";
              AddRows(c.tables["Chat"], {r});
@@ -107,14 +110,14 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
          },
          "GameData_Choice", "L3C940", "L3W9500 is no chat line"},
         {"an expression picture missing",
-         [&](ContentPacks& c) {
+         [](ContentPacks& c) {
              Row r = chatLine;
              r[3] = "Smile,0";
              AddRows(c.tables["Chat"], {r});
          },
          "GameData_Chat", "L3W9001", "expression picture 2Smile"},
         {"a portrait line's expression cell without its mark",
-         [&](ContentPacks& c) {
+         [](ContentPacks& c) {
              Row r = chatLine;
              r[3] = "Smile";
              AddRows(c.tables["Chat"], {r});
@@ -151,23 +154,30 @@ TEST(ContentCheckTest, EachFaultIsFoundWithItsPlace) {
          [](ContentPacks& c) { ReplacePack(c, "textures", PackWriter("textures")); },
          "textures.vorpak", "ChatBubble2", "picture is missing"},
     };
-    Findings loadFindings;
-    const ContentPacks built = BuiltContent(loadFindings);
-    ASSERT_TRUE(loadFindings.All().empty());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ContentPacks content = built;  // the packs are shared, the tables copied
-        c.spoil(content);
-        Findings findings;
-        CheckContent(content, findings);
-        const auto& all = findings.All();
-        const bool found = std::any_of(all.begin(), all.end(), [&](const Finding& f) {
-            return f.where.find(c.where) != std::string::npos && f.key == c.key &&
-                   f.reason.find(c.reason) != std::string::npos;
-        });
-        EXPECT_TRUE(found) << (all.empty() ? "no finding" : all.front().ToString());
-    }
+    return cases;
 }
+
+class EachFaultIsFoundWithItsPlace : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(EachFaultIsFoundWithItsPlace, InTheBuiltPacks) {
+    const Case& c = FaultCases()[GetParam()];
+    SCOPED_TRACE(c.what);
+    Findings loadFindings;
+    ContentPacks content = BuiltContent(loadFindings);
+    ASSERT_TRUE(loadFindings.All().empty());
+    c.spoil(content);
+    Findings findings;
+    CheckContent(content, findings);
+    const auto& all = findings.All();
+    const bool found = std::any_of(all.begin(), all.end(), [&](const Finding& f) {
+        return f.where.find(c.where) != std::string::npos && f.key == c.key &&
+               f.reason.find(c.reason) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << (all.empty() ? "no finding" : all.front().ToString());
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentCheckTest, EachFaultIsFoundWithItsPlace,
+                         ::testing::Range<size_t>(0, FaultCases().size()));
 
 TEST(ContentCheckTest, UnreadablePacksAreFindings) {
     const fs::path dir =
