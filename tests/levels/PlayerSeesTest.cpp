@@ -215,6 +215,22 @@ TEST_F(PlayerSeesTest, TheBatteryOfferAtNinetyTwo) {
     ExpectLooksLike("battery_dialog");
 }
 
+// The level select's bottom buttons: each label on one line, inside its button.
+TEST_F(PlayerSeesTest, TheBottomButtonsKeepTheirLabelsOnOneLine) {
+    Boot();
+    Wait(1);
+    for (const char* button : {"BottomBar/MoreGames", "BottomBar/Rate", "BottomBar/Share"}) {
+        SCOPED_TRACE(button);
+        GameObject* go = m_Game->GetGameObject()->Find(button);
+        ASSERT_NE(go, nullptr);
+        Text* label = go->Find("Label") ? go->Find("Label")->GetComponent<Text>() : nullptr;
+        ASSERT_NE(label, nullptr);
+        const TextLayoutResult lines = label->CurrentLayout();
+        EXPECT_EQ(lines.lines.size(), 1u) << label->GetText();
+        EXPECT_LE(lines.width, label->Transform().Size().x + 0.5f) << label->GetText();
+    }
+}
+
 // A level card with all three endings won: captions apart and whole, the goal text without a
 // word alone on its last line.
 TEST_F(PlayerSeesTest, ACardWithAllThreeEndingsWon) {
