@@ -1,0 +1,74 @@
+// Level 28 played through to each of its endings on the built packs: the street, the
+// supermarket, the flashback to the dormitory with its own bubbles, the centre narration
+// opened by a choice, and the ice-cream parlour.
+
+#include "levels/Level28.h"
+#include "tests/levels/LevelPlayFixture.h"
+
+namespace tessaly::testing {
+namespace {
+
+class Level28PlayTest : public LevelPlayTest {
+protected:
+    Level28* Start() {
+        Level28* level = LevelPlayTest::Start<Level28>(28);
+        SetSceneTaps({"Dormitory/ClickTrigger"});
+        return level;
+    }
+};
+
+struct Route {
+    const char* name;
+    std::vector<int> choices;
+    int ending;  // the achievement won; -1 for the failure without one
+};
+
+class Level28RouteTest : public Level28PlayTest, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(Level28RouteTest, EndsWithItsAchievementBatteryAndResult) {
+    const Route& route = GetParam();
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_TRUE(PlayTo(route.choices));
+    ExpectChatEnding("L28", 28, route.ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, Level28RouteTest,
+                         ::testing::Values(Route{"TwoScoops", {0}, 0},
+                                           Route{"MeltedAway", {1}, 1},
+                                           Route{"LostInAisleNine", {2}, 2},
+                                           Route{"GoHome", {3}, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The flashback: the first tap grows Ned's bubble alone, the line with the id is shown by a
+// tap and the next one closes the overlay; the dialogue goes on at the line after it.
+TEST_F(Level28PlayTest, TheFlashbackShowsItsLinesThenHandsBack) {
+    Ref<Level28> level = Start();
+    ASSERT_TRUE(level);
+    bool seen = false;
+    auto special = [&] {
+        Level28* l = level.Get();
+        GameObject* overlay = l ? l->dormitoryBG.Get() : nullptr;
+        if (seen || !overlay || !overlay->ActiveInHierarchy() || LevelBase::chatNumber != 1008)
+            return false;
+        Button* b = l->clickTrigger.Get();
+        if (!b || !b->Enabled()) return false;
+        seen = true;
+        TapScene("Dormitory/ClickTrigger");
+        Wait(0.3);
+        EXPECT_EQ(l->Flashback().state.currentRoleID, 1);
+        EXPECT_EQ(LevelBase::chatNumber, 1009);
+        TapScene("Dormitory/ClickTrigger");
+        Wait(0.3);
+        EXPECT_EQ(l->Flashback().state.currentRoleID, 0);
+        TapScene("Dormitory/ClickTrigger");
+        Wait(1.5);
+        EXPECT_FALSE(overlay->ActiveSelf());
+        EXPECT_EQ(LevelBase::chatNumber, 1010);
+        return true;
+    };
+    ASSERT_TRUE(PlayTo({0}, special));
+    EXPECT_TRUE(seen);
+}
+
+}  // namespace
+}  // namespace tessaly::testing
