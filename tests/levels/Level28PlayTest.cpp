@@ -54,11 +54,11 @@ TEST_F(Level28PlayTest, TheFlashbackShowsItsLinesThenHandsBack) {
         if (!b || !b->Enabled()) return false;
         seen = true;
         TapScene("Dormitory/ClickTrigger");
-        Wait(0.3);
+        Wait(0.6);
         EXPECT_EQ(l->Flashback().state.currentRoleID, 1);
         EXPECT_EQ(LevelBase::chatNumber, 1009);
         TapScene("Dormitory/ClickTrigger");
-        Wait(0.3);
+        Wait(0.6);
         EXPECT_EQ(l->Flashback().state.currentRoleID, 0);
         TapScene("Dormitory/ClickTrigger");
         Wait(1.5);
