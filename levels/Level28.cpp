@@ -51,8 +51,9 @@ void Level28::AfterChat() {
     const std::string& id = chatOperationID;
     if (RunChatEnding(*this, id)) return;
     if (id == "Aside1") {
-        // The panel's end comes back here through the subscription the choice "Aside1" made.
-        OpenCenterAside(*this, centerAside, true);
+        // Subscribed here too (once): a panel opened by the chat alone must still reach the
+        // level with its operation lines.
+        OpenCenterAside(*this, centerAside, true, &Level28::AfterChat);
     } else if (id == "AddChatNumber3") {
         chatNumber += 3;
         ChangeScene(bg1, bg2);
@@ -73,7 +74,9 @@ void Level28::AfterChoice(std::string choiceOperationID) {
         OpenCenterAside(*this, centerAside, true, &Level28::AfterChat, false);
 }
 
-void Level28::ClickTrigger() { m_Flashback.Tap(setPainting.Get()); }
+void Level28::ClickTrigger() {
+    m_Flashback.Tap(setPainting.Get());
+}
 
 void Level28::ChangeScene(Ref<GameObject> hide, Ref<GameObject> show) {
     SetPaintingChat* dialogue = setPainting.Get();
@@ -87,6 +90,8 @@ void Level28::ChangeScene(Ref<GameObject> hide, Ref<GameObject> show) {
     ChangePortraitScene(*this, dialogue, *mask, {.hide = hide, .show = show});
 }
 
-void Level28::OpenFlashback() { m_Flashback.FadeIn(setPainting.Get()); }
+void Level28::OpenFlashback() {
+    m_Flashback.FadeIn(setPainting.Get());
+}
 
 }  // namespace tessaly

@@ -33,8 +33,7 @@ TEST_P(Level28RouteTest, EndsWithItsAchievementBatteryAndResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level28RouteTest,
-                         ::testing::Values(Route{"TwoScoops", {0}, 0},
-                                           Route{"MeltedAway", {1}, 1},
+                         ::testing::Values(Route{"TwoScoops", {0}, 0}, Route{"MeltedAway", {1}, 1},
                                            Route{"LostInAisleNine", {2}, 2},
                                            Route{"GoHome", {3}, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -57,17 +56,30 @@ TEST_F(Level28PlayTest, TheFlashbackShowsItsLinesThenHandsBack) {
         Wait(0.6);
         EXPECT_EQ(l->Flashback().state.currentRoleID, 1);
         EXPECT_EQ(LevelBase::chatNumber, 1009);
+        EXPECT_EQ(l->chatText[1].Get()->GetText(), "Something very, very cold...");
+        EXPECT_EQ(l->chatBG[0].Get()->LocalScale().x, 0.0f);  // no bubble before: only Ned's grew
         TapScene("Dormitory/ClickTrigger");
         Wait(0.6);
         EXPECT_EQ(l->Flashback().state.currentRoleID, 0);
         TapScene("Dormitory/ClickTrigger");
         Wait(1.5);
         EXPECT_FALSE(overlay->ActiveSelf());
-        EXPECT_EQ(LevelBase::chatNumber, 1010);
+        EXPECT_FALSE(l->clickTrigger.Get()->Enabled());
+        EXPECT_EQ(LevelBase::chatNumber, 1010);  // the dialogue goes on after the id's line
         return true;
     };
     ASSERT_TRUE(PlayTo({0}, special));
     EXPECT_TRUE(seen);
+}
+
+// A centre panel opened by the chat's "Aside1" alone, with no choice "Aside1" before it,
+// still hands its operation lines to the level (here an ending), exactly once.
+TEST_F(Level28PlayTest, TheChatAsideReachesTheLevelWithoutTheChoice) {
+    ASSERT_NE(Start(), nullptr);
+    GameDataManager::GetData(DataFile::Chat, "L28W1005")[7] = "Aside1";
+    GameDataManager::GetData(DataFile::Chat, "L28W1006")[7] = "Failed";
+    ASSERT_TRUE(PlayTo({}));
+    ExpectChatEnding("L28", 28, -1);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ LevelScript LevelModel_L28() {
     ops.push_back({W::Opening, "-1", {{W::Portrait}}});
     for (W w : {W::Portrait, W::Centre}) {
         ops.push_back({w, "Aside1", {{W::Centre}}});
-        for (const char* id : {"ChangeBG1", "ChangeBGToIceCream"}) ops.push_back({w, id, {{W::Portrait}}});
+        for (const char* id : {"ChangeBG1", "ChangeBGToIceCream"})
+            ops.push_back({w, id, {{W::Portrait}}});
         ops.push_back({w, "AddChatNumber3", {{W::Portrait, 4}}});
         ops.push_back({w, "ChangeBGToDormitory", {{W::Overlay}}});
         for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
