@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Endings, Level32RouteTest,
                                            Route{"Flashback", {3}, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The flashback: its first tap grows Ned's bubble, the next shows Pip's line with its id,
-// and the tap after that fails the level at once without achievement.
+// The flashback, laid over the park opaque: its first tap grows Ned's bubble, the next shows Pip's
+// line with its id, and the tap after that fails the level at once without achievement.
 TEST_F(Level32PlayTest, TheFlashbackFailsTheLevelAfterItsOperationLine) {
     Ref<Level32> level = Start();
     ASSERT_TRUE(level);
@@ -48,11 +48,13 @@ TEST_F(Level32PlayTest, TheFlashbackFailsTheLevelAfterItsOperationLine) {
     auto special = [&] {
         Level32* l = level.Get();
         GameObject* overlay = l ? l->dormitoryBG.Get() : nullptr;
-        if (seen || !overlay || !overlay->ActiveInHierarchy() )
-            return false;
+        if (seen || !overlay || !overlay->ActiveInHierarchy()) return false;
         Button* b = l->clickTrigger.Get();
         if (!b || !b->Enabled()) return false;
         seen = true;
+        // The room itself is seen, not the park through it.
+        Image* room = overlay->GetComponent<Image>();
+        EXPECT_FLOAT_EQ(room ? room->GetColor().a : 0.0f, 1.0f);
         TapScene("Dormitory/ClickTrigger");
         Wait(0.3);
         EXPECT_EQ(l->Flashback().state.currentRoleID, 1);
