@@ -1,0 +1,66 @@
+// Level 37 played through to each of its endings on the built packs: Leo's messages on the
+// phone, the phone shrinking away, the playground with the centre narration, Leo keeled over,
+// the park and the square.
+
+#include "levelengine/PortraitIdioms.h"
+#include "levels/Level37.h"
+#include "tests/levels/LevelPlayFixture.h"
+
+namespace tessaly::testing {
+namespace {
+
+class Level37PlayTest : public LevelPlayTest {
+protected:
+    Level37* Start() { return LevelPlayTest::Start<Level37>(37); }
+};
+
+struct Route {
+    const char* name;
+    std::vector<int> choices;
+    int ending;  // the achievement won; -1 for the failure without one
+};
+
+class Level37RouteTest : public Level37PlayTest, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(Level37RouteTest, EndsWithItsAchievementBatteryAndResult) {
+    const Route& route = GetParam();
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_TRUE(PlayTo(route.choices));
+    ExpectChatEnding("L37", 37, route.ending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, Level37RouteTest,
+                         ::testing::Values(Route{"UpUpAndAway", {0}, 0}, Route{"TheTreeWins", {1}, 1},
+                                           Route{"AGoatAteMyKite", {2}, 2}, Route{"ThePond", {3}, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// "Role8Down" shows Leo's line at once, keels him over and holds taps on the mask until the
+// next line shows 3 s later.
+TEST_F(Level37PlayTest, LeoKeelsOverAndTapsWaitForTheNextLine) {
+    Ref<Level37> level = Start();
+    ASSERT_TRUE(level);
+    bool fell = false;
+    auto special = [&] {
+        if (!level || fell || LevelBase::chatNumber != 1013) return false;
+        fell = true;
+        Image* mask = level->blackMask.Get();
+        EXPECT_TRUE(mask && mask->RaycastTarget());
+        Wait(3.2);
+        EXPECT_EQ(LevelBase::chatNumber, 1014);
+        EXPECT_FALSE(mask && mask->RaycastTarget());
+        Image* leo = PortraitImage(level->setPainting.Get(), PortraitSide::kLeft, 8);
+        EXPECT_TRUE(leo);
+        if (leo) {
+            float z = leo->Transform().LocalEulerAngles().z;
+            if (z > 180) z -= 360;
+            EXPECT_NEAR(z, -90, 1.0);
+        }
+        return false;
+    };
+    ASSERT_TRUE(PlayTo({0}, special));
+    EXPECT_TRUE(fell);
+    ExpectChatEnding("L37", 37, 0);
+}
+
+}  // namespace
+}  // namespace tessaly::testing
