@@ -29,7 +29,9 @@ void Level37::Describe(TypeBuilder<Level37>& t) {
         .Field("bg2", &Level37::bg2)
         .Field("bg3", &Level37::bg3)
         .Field("bg4", &Level37::bg4);
-    t.Method("Init", &Level37::Init).Method("ChangeBG", &Level37::ChangeBG).Method("AfterChat", &Level37::AfterChat);
+    t.Method("Init", &Level37::Init)
+        .Method("ChangeBG", &Level37::ChangeBG)
+        .Method("AfterChat", &Level37::AfterChat);
 }
 
 void Level37::Init() {
@@ -81,7 +83,9 @@ void Level37::ToPlayGround() {
         if (!frame) return;
         if (p) p->Transform().SetParent(frame, true);
         Ref<RectTransform> frameRef = frame;
-        TweenSize(*frame, {0, 0}, kShrinkTime).OnComplete([frameRef] { SetShown(frameRef.Get(), false); });
+        TweenSize(*frame, {0, 0}, kShrinkTime).OnComplete([frameRef] {
+            SetShown(frameRef.Get(), false);
+        });
     });
     seq.AppendInterval(kShrinkTime);
     seq.AppendCallback([self] {
@@ -95,8 +99,17 @@ void Level37::ToPlayGround() {
 
 void Level37::ToScene(const Ref<GameObject>& shown) {
     if (!blackMask.Get()) return;
-    ChangePortraitScene(*this, setPainting.Get(), *blackMask.Get(),
-                        {.hide = bg2, .show = shown, .next = NextLine::WithoutRecord});
+    Ref<Level37> self = this;
+    auto standUp = [self] {
+        Level37* level = self.Get();
+        if (!level) return;
+        if (Image* fallen = level->m_Fallen.Get())
+            fallen->Transform().SetLocalEulerAngles({0, 0, 0});
+        level->m_Fallen.Reset();
+    };
+    ChangePortraitScene(
+        *this, setPainting.Get(), *blackMask.Get(),
+        {.hide = bg2, .show = shown, .next = NextLine::WithoutRecord, .onBlack = standUp});
 }
 
 void Level37::Role8Down() {
@@ -106,7 +119,8 @@ void Level37::Role8Down() {
     ShowNextLine(dialogue);
     RefreshChatInfo();
     Ref<Level37> self = this;
-    KeelOver(*this, PortraitOfLine(dialogue, *this),
+    m_Fallen = PortraitOfLine(dialogue, *this);
+    KeelOver(*this, m_Fallen.Get(),
              {.shakeTime = 2, .strength = 3, .vibrato = 15, .linearShake = true, .then = [self] {
                   Level37* level = self.Get();
                   if (!level) return;

@@ -35,6 +35,9 @@ public:
     void AfterChat();
 
 private:
+    // The portrait that keeled over: it stands up again behind the next scene change's black.
+    Ref<Image> m_Fallen;
+
     void ToPlayGround();
     void ToScene(const Ref<GameObject>& shown);
     void Role8Down();

@@ -30,35 +30,46 @@ TEST_P(Level37RouteTest, EndsWithItsAchievementBatteryAndResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level37RouteTest,
-                         ::testing::Values(Route{"UpUpAndAway", {0}, 0}, Route{"TheTreeWins", {1}, 1},
-                                           Route{"AGoatAteMyKite", {2}, 2}, Route{"ThePond", {3}, -1}),
+                         ::testing::Values(Route{"UpUpAndAway", {0}, 0},
+                                           Route{"TheTreeWins", {1}, 1},
+                                           Route{"AGoatAteMyKite", {2}, 2},
+                                           Route{"ThePond", {3}, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+float LeoAngle(Level37& level) {
+    Image* leo = PortraitImage(level.setPainting.Get(), PortraitSide::kLeft, 8);
+    EXPECT_TRUE(leo);
+    if (!leo) return 999;
+    float z = leo->Transform().LocalEulerAngles().z;
+    return z > 180 ? z - 360 : z;
+}
+
 // "Role8Down" shows Leo's line at once, keels him over and holds taps on the mask until the
-// next line shows 3 s later.
+// next line shows 3 s later. Behind the black of the move to the park he stands up again, so
+// he does not lie across the park's edge while the others talk.
 TEST_F(Level37PlayTest, LeoKeelsOverAndTapsWaitForTheNextLine) {
     Ref<Level37> level = Start();
     ASSERT_TRUE(level);
-    bool fell = false;
+    bool fell = false, upInThePark = false;
     auto special = [&] {
-        if (!level || fell || LevelBase::chatNumber != 1013) return false;
-        fell = true;
-        Image* mask = level->blackMask.Get();
-        EXPECT_TRUE(mask && mask->RaycastTarget());
-        Wait(3.2);
-        EXPECT_EQ(LevelBase::chatNumber, 1014);
-        EXPECT_FALSE(mask && mask->RaycastTarget());
-        Image* leo = PortraitImage(level->setPainting.Get(), PortraitSide::kLeft, 8);
-        EXPECT_TRUE(leo);
-        if (leo) {
-            float z = leo->Transform().LocalEulerAngles().z;
-            if (z > 180) z -= 360;
-            EXPECT_NEAR(z, -90, 1.0);
+        if (!level) return false;
+        if (!fell && LevelBase::chatNumber == 1013) {
+            fell = true;
+            Image* mask = level->blackMask.Get();
+            EXPECT_TRUE(mask && mask->RaycastTarget());
+            Wait(3.2);
+            EXPECT_EQ(LevelBase::chatNumber, 1014);
+            EXPECT_FALSE(mask && mask->RaycastTarget());
+            EXPECT_NEAR(LeoAngle(*level), -90, 1.0);
+        } else if (fell && !upInThePark && LevelBase::chatNumber == 1016) {
+            upInThePark = true;
+            EXPECT_NEAR(LeoAngle(*level), 0, 1.0);
         }
         return false;
     };
     ASSERT_TRUE(PlayTo({0}, special));
     EXPECT_TRUE(fell);
+    EXPECT_TRUE(upInThePark);
     ExpectChatEnding("L37", 37, 0);
 }
 
