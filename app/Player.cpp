@@ -57,6 +57,28 @@ std::string DefaultAssetPath() {
     return (fs::current_path() / "assets").string();
 }
 
+// True when the machine shows a graphics device the OpenGL drivers could use (a DRM node or
+// the proprietary driver's node).
+bool HasGraphicsDevice() {
+    std::error_code ec;
+    if (fs::exists("/dev/nvidia0", ec)) return true;
+    for (const auto& e : fs::directory_iterator("/dev/dri", ec)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Without a graphics device, OpenGL is itself a software rasteriser that takes longer to load
+// than a whole start of the game, and SDL would also present its software frames through it.
+// The window then gets SDL's software renderer and the plain window surface, unless the user
+// chose through SDL's own variables (SDL_RENDER_DRIVER, SDL_FRAMEBUFFER_ACCELERATION).
+void PreferSoftwareWithoutGraphicsDevice() {
+    if (HasGraphicsDevice()) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 float DisplayDpi(SDL_Window* window) {
     float dpi = 0;
     int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
@@ -114,7 +136,10 @@ int Player::Run() {
 }
 
 bool Player::Start() {
-    if (m_Options.headless) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (m_Options.headless)
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    else
+        PreferSoftwareWithoutGraphicsDevice();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "tessaly: SDL did not start: %s\n", SDL_GetError());
         return false;
