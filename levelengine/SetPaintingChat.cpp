@@ -73,6 +73,10 @@ void SetPaintingChat::Awake() {
     ResetClickTrigger();
 }
 
+void SetPaintingChat::Update() {
+    DropLoneNames();
+}
+
 void SetPaintingChat::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
 }
@@ -264,6 +268,19 @@ void SetPaintingChat::BringToFront(int side, Image& portrait) {
     if (mine && other && mine->Parent() == other->Parent() &&
         mine->SiblingIndex() < other->SiblingIndex())
         mine->SetSiblingIndex(other->SiblingIndex());
+}
+
+void SetPaintingChat::DropLoneNames() {
+    for (size_t side = 0; side < roleName.size() && side < rolesInScene.size(); ++side) {
+        Text* label = roleName[side].Get();
+        if (!label || label->GetText().empty()) continue;
+        const Image* standing = rolesInScene[side].Get();
+        const bool portraitShown = standing && standing->GetGameObject()->ActiveInHierarchy() &&
+                                   !standing->GetGameObject()->IsMarkedForDestroy();
+        const bool speaking =
+            side < chatBG.size() && chatBG[side].Get() && chatBG[side].Get() == chatNow.Get();
+        if (!portraitShown && !speaking) label->SetText("");
+    }
 }
 
 void SetPaintingChat::ShowExpression() {
@@ -467,6 +484,9 @@ void SetPaintingChat::ClearRole() {
             Owned(TweenMoveX(portrait->Transform(), 0, kLineTime), this);
         standing.Reset();
     }
+    // The names go with their speakers; the next line names its own.
+    for (const Ref<Text>& name : roleName)
+        if (Text* label = name.Get()) label->SetText("");
 }
 
 // --- scene transitions ---

@@ -86,7 +86,9 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
+    bool WantsUpdate() const override { return true; }
 
     Vector2 NinePlace(int i) const override { return {0, 110.0f * i - 372.0f}; }
     bool NineShowAtOnce() const override { return false; }
@@ -101,6 +103,9 @@ private:
     void ArmTapLater(double seconds);
     void StyleBubble(RectTransform& bubble);
     void BringToFront(int side, Image& portrait);
+    // Empties the name label of each side that has neither a portrait standing nor the
+    // current bubble: a name never hangs in the air after its speaker is gone.
+    void DropLoneNames();
     std::string SpeakerName() const;
 
     Sequence m_MarkSequence;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -285,6 +287,57 @@ TEST_F(SetPaintingChatTest, ClearedPortraitsLeaveTheScreen) {
         EXPECT_EQ(SharedArea(ScreenRectOf(portrait->Transform()), ScreenRect()), 0)
             << "side " << side;
     }
+}
+
+// A name label stands only with its speaker: clearing the portraits (directly, by a cut or a
+// background swap) takes both names away, a speaker who leaves or is destroyed takes its own,
+// and the line after a scene change names its speaker again.
+TEST_F(SetPaintingChatTest, NoNameStandsWithoutItsSpeaker) {
+    struct Case {
+        const char* how;
+        std::function<void(SetPaintingChat&)> act;
+        double wait;
+        std::array<bool, 2> named;  // left, right, once done
+    } cases[] = {
+        {"ClearRole", [](SetPaintingChat& c) { c.ClearRole(); }, 0.2, {false, false}},
+        {"Cut", [](SetPaintingChat& c) { c.Cut(); }, 2.05, {false, false}},
+        {"ChangeBG",
+         [](SetPaintingChat& c) { c.ChangeBG(nullptr, nullptr, 0); },
+         1.05,
+         {false, false}},
+        {"the left speaker leaves",
+         [](SetPaintingChat& c) { c.PortraitOf(0, 0)->GetGameObject()->SetActive(false); },
+         0.2,
+         {false, true}},
+        {"the left speaker is destroyed",
+         [](SetPaintingChat& c) { GameObject::Destroy(c.PortraitOf(0, 0)->GetGameObject()); },
+         0.2,
+         {false, true}},
+    };
+    auto named = [](SetPaintingChat& c, int side) {
+        Text* label = c.roleName[static_cast<size_t>(side)].Get();
+        return label->GetGameObject()->ActiveInHierarchy() && !label->GetText().empty();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SetPaintingChat* chat = Start(1001);
+        Next();  // 1002: Speaker 1 on the right, Speaker 0 dimmed on the left
+        ASSERT_TRUE(named(*chat, 0) && named(*chat, 1));
+        c.act(*chat);
+        Wait(c.wait);
+        EXPECT_EQ(named(*chat, 0), c.named[0]);
+        EXPECT_EQ(named(*chat, 1), c.named[1]);
+        game->CloseLevelNow();
+        Frames(1);
+    }
+    SetPaintingChat* chat = Start(1001);
+    Next();
+    chat->ClearRole();
+    Wait(0.2);
+    chat->ClickTrigger(false, nullptr);  // 1003, as after a scene change: named again
+    Wait(0.15);
+    EXPECT_EQ(chat->roleName[1]->GetText(), "Speaker 1");
+    EXPECT_TRUE(chat->roleName[0]->GetText().empty());
 }
 
 // The chat record: each line read sits inside its own entry, no line or name runs into
