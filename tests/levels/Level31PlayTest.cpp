@@ -65,6 +65,26 @@ TEST_F(Level31PlayTest, TheAlarmRingsFromLine3004UntilTheLevelCloses) {
     EXPECT_FALSE(SirenRings());
 }
 
+// Once ringing, the alarm sounds through the ending's banner to the result screen, which closes
+// the level and so stops it.
+TEST_F(Level31PlayTest, TheAlarmRingsThroughTheEndingToTheResult) {
+    Ref<Level31> level = Start();
+    ASSERT_TRUE(level);
+    ASSERT_TRUE(PlayTo({2}));
+    int silentFrames = 0;
+    const bool came = WaitUntil(
+        [&] {
+            if (ResultsShown() > 0) return true;
+            if (!SirenRings()) ++silentFrames;
+            return false;
+        },
+        10);
+    ASSERT_TRUE(came);
+    EXPECT_EQ(silentFrames, 0) << "the alarm stopped before the result";
+    EXPECT_FALSE(level) << "the result closes the level";
+    EXPECT_FALSE(SirenRings());
+}
+
 // A level closed within the second after line 3003 never starts the alarm later.
 TEST_F(Level31PlayTest, ALevelClosedBeforeTheAlarmNeverRingsIt) {
     Ref<Level31> level = Start();
