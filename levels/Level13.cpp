@@ -209,12 +209,14 @@ void Level13::BeSeparated() {
             m_Timelines.Add(Owned(TweenMoveX(*dot, kApart, 0.5), this)).OnComplete([this] {
                 canClick = true;
                 if (isClick) Role0Accused();
-                if (childChatNumber == 2) {
-                    SetShown(setL13TestPaper.Get(), true);
-                    if (Image* target = setL13TestPaper2.Get()) target->SetRaycastTarget(true);
-                }
+                if (childChatNumber == 2 && !m_Ending.Begun()) OpenPaperTargets(true);
             });
     });
+}
+
+void Level13::OpenPaperTargets(bool open) {
+    SetShown(setL13TestPaper.Get(), open);
+    if (Image* target = setL13TestPaper2.Get()) target->SetRaycastTarget(open);
 }
 
 void Level13::Role0Accused() {
@@ -250,6 +252,7 @@ void Level13::ClickDaMaOrChild() {
     if (!canClick) return;
     if (!m_Ending.Begin(*this, 1)) return;
     childSeq.Pause();
+    OpenPaperTargets(false);
     m_Ending.Award(*this, 1);
     Failed(0, 0, 6);
     isClick = true;
@@ -263,8 +266,8 @@ void Level13::ClickDaMaOrChild() {
 void Level13::SetL13TestPaper() {
     if (!canClick) return;
     if (!m_Ending.Begin(*this, 2)) return;
-    if (GameObject* hand = setL13TestPaper.Get())
-        if (auto* image = hand->GetComponent<Image>()) image->SetRaycastTarget(false);
+    // Dot takes the paper: the hand it went to goes with the other target.
+    OpenPaperTargets(false);
     if (Window_Bag* bag = m_WindowBag.Get()) bag->DeleteItem("L13TestPaper");
     childSeq.Kill();
     m_Ending.Award(*this, 2);
@@ -327,6 +330,7 @@ void Level13::SetL13TestPaper() {
 void Level13::SetL13TestPaper2() {
     if (!m_Ending.Begin(*this, 0)) return;
     childSeq.Kill();
+    OpenPaperTargets(false);
     Success(1, 1, 6);
     Sequence seq = m_Timelines.Add(OwnedSequence(this));
     seq.InsertCallback(1.0, [this] {

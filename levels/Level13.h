@@ -99,6 +99,8 @@ private:
     // arms, which would show through one another).
     void ShowBoy(GameObject* pose);
     void ShowAuntie(GameObject* pose);
+    // Both test-paper targets shown once the couple has parted twice; gone once an ending began.
+    void OpenPaperTargets(bool open);
 
     bool m_Accused = false;
     EndingClaim m_Ending;

@@ -69,6 +69,11 @@ TEST_P(Level13RouteTest, EndsAsThePaperAndTheTapsDecide) {
             break;
     }
     EXPECT_TRUE(d.way == Way::Wait || Ended());
+    if (d.way != Way::Wait) {
+        // The paper's targets go with the puzzle: no hand stands over the ending.
+        EXPECT_FALSE(m_Level13->setL13TestPaper->ActiveSelf());
+        EXPECT_FALSE(m_Level13->setL13TestPaper2->RaycastTarget());
+    }
     ExpectRouteEnd(13, d.ending, d.resultIn);
 }
 
