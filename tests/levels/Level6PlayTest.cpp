@@ -7,7 +7,8 @@
 namespace tessaly::testing {
 namespace {
 
-enum class Street { Boards, Passerby };
+// In the street: both boards, the passer-by at once, or both boards and then the passer-by.
+enum class Street { Boards, Passerby, BoardsThenPasserby };
 
 class Level6PlayTest : public LevelPlayTest {
 protected:
@@ -26,6 +27,7 @@ protected:
             if (level.isFirstBillBoards) return TapScene("StreetBG/Billboards", 0.5);
             if (level.closeTrigger->RaycastTarget()) return TapScene("Top/CloseTrigger", 0.5);
             if (level.isFirstBulletinBoard) return TapScene("StreetBG/BulletinBoard", 0.5);
+            if (street == Street::BoardsThenPasserby) return TapScene("StreetBG/Passerby", 0.5);
             return false;
         };
     }
@@ -33,7 +35,7 @@ protected:
 
 struct Route {
     const char* name;
-    std::vector<int> choices;  // the contact first
+    std::vector<int> choices;  // the contact first, then Dot's warning
     Street street;
     int ending;  // the achievement won; -1 for a failure without one
 };
@@ -57,10 +59,14 @@ TEST_P(Level6RouteTest, EndsWithItsAchievementBatteryAndResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level6RouteTest,
-                         ::testing::Values(Route{"Surprise", {0, 0}, Street::Boards, 0},
-                                           Route{"Loudspeaker", {0, 1}, Street::Boards, 1},
-                                           Route{"HappyBirthWeather", {0}, Street::Passerby, 2},
-                                           Route{"HeKnewAllAlong", {1}, Street::Boards, -1}),
+                         ::testing::Values(Route{"Surprise", {0, 0, 0}, Street::Boards, 0},
+                                           Route{"Loudspeaker", {0, 0, 1}, Street::Boards, 1},
+                                           Route{"HappyBirthWeather", {0, 0}, Street::Passerby, 2},
+                                           Route{"OneMoreLook", {0, 0, 2},
+                                                 Street::BoardsThenPasserby, 2},
+                                           Route{"WaitingForHim", {0, 0, 3}, Street::Boards, -1},
+                                           Route{"HeKnewAllAlong", {1}, Street::Boards, -1},
+                                           Route{"TextedHimAnyway", {0, 1}, Street::Boards, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The hint pop-up plays at most twice a play; the first billboards visit narrates from line 3,
