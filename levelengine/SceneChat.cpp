@@ -311,6 +311,7 @@ void FlashbackOverlay::Opened(SetPaintingChat* chat) {
         chat->ClearRole();
     }
     ++LevelBase::chatNumber;
+    m_LastRead = LevelBase::chatNumber;
     m_Level.RefreshChatInfo();
     if (Button* b = clickTrigger.Get()) b->SetEnabled(true);
 }
@@ -346,12 +347,15 @@ void FlashbackOverlay::Tap(SetPaintingChat* chat) {
             seq.AppendInterval(kOverlayFade);
         seq.AppendCallback([this, chatRef] {
             SetShown(overlay.Get(), false);
-            --LevelBase::chatNumber;
+            // Back on the line with the id, so the dialogue shows the one after it: also when
+            // that line is the overlay's first, read on opening and never shown.
+            LevelBase::chatNumber = m_LastRead;
             if (SetPaintingChat* c = chatRef.Get()) c->ClickTrigger(false, nullptr);
         });
         return;
     }
     if (!m_Level.RefreshChatInfo()) return;
+    m_LastRead = LevelBase::chatNumber;
     const auto speaker = static_cast<size_t>(m_Level.roleID);
     if (m_Level.roleID >= 0 && speaker < chatText.size())
         if (Text* t = chatText[speaker].Get()) t->SetText(m_Level.chatTxt);

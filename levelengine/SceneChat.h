@@ -223,6 +223,7 @@ public:
 
 private:
     LevelBase& m_Level;
+    int m_LastRead = 0;  // the number of the line read last
 };
 
 }  // namespace tessaly

@@ -72,6 +72,33 @@ TEST_F(Level28PlayTest, TheFlashbackShowsItsLinesThenHandsBack) {
     EXPECT_TRUE(seen);
 }
 
+// A first overlay line that carries an id closes the overlay on the first tap, no bubble shown;
+// the dialogue goes on at the line after it.
+TEST_F(Level28PlayTest, AFirstOverlayLineWithAnIdClosesItAtOnce) {
+    Ref<Level28> level = Start();
+    ASSERT_TRUE(level);
+    GameDataManager::GetData(DataFile::Chat, "L28W1008")[7] = "Back";
+    GameDataManager::GetData(DataFile::Chat, "L28W1009")[7] = "";
+    bool seen = false;
+    auto special = [&] {
+        Level28* l = level.Get();
+        GameObject* overlay = l ? l->dormitoryBG.Get() : nullptr;
+        Button* b = l ? l->clickTrigger.Get() : nullptr;
+        if (seen || !overlay || !overlay->ActiveInHierarchy() || !b || !b->Enabled()) return false;
+        seen = true;
+        TapScene("Dormitory/ClickTrigger");
+        Wait(1.5);
+        EXPECT_FALSE(overlay->ActiveSelf());
+        for (const Ref<RectTransform>& bubble : l->chatBG)
+            EXPECT_EQ(bubble.Get()->LocalScale().x, 0.0f);
+        EXPECT_EQ(LevelBase::chatNumber, 1009);
+        return true;
+    };
+    ASSERT_TRUE(PlayTo({0}, special));
+    EXPECT_TRUE(seen);
+    ExpectChatEnding("L28", 28, 0);
+}
+
 // A centre panel opened by the chat's "Aside1" alone, with no choice "Aside1" before it,
 // still hands its operation lines to the level (here an ending), exactly once.
 TEST_F(Level28PlayTest, TheChatAsideReachesTheLevelWithoutTheChoice) {
