@@ -36,6 +36,29 @@ INSTANTIATE_TEST_SUITE_P(Endings, Level37RouteTest,
                                            Route{"ThePond", {3}, -1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// "ChangeBGToPlayGround" takes the phone into the frame, which shrinks to nothing and is then
+// hidden: when the playground's first line shows, nothing of the phone can be drawn.
+TEST_F(Level37PlayTest, ThePhoneShrinksAwayInsideItsFrame) {
+    Ref<Level37> level = Start();
+    ASSERT_TRUE(level);
+    bool checked = false;
+    auto special = [&] {
+        if (!level || checked || LevelBase::chatNumber != 1008) return false;
+        checked = true;
+        RectTransform* frame = level->bg1Mask.Get();
+        Phone* phone = level->phone.Get();
+        EXPECT_TRUE(frame && phone);
+        if (!frame || !phone) return false;
+        EXPECT_EQ(phone->Transform().Parent(), frame);
+        EXPECT_EQ(frame->SizeDelta(), Vector2(0, 0));
+        EXPECT_FALSE(frame->GetGameObject()->ActiveInHierarchy());
+        EXPECT_FALSE(level->blackMask.Get()->RaycastTarget());
+        return false;
+    };
+    ASSERT_TRUE(PlayTo({0}, special));
+    EXPECT_TRUE(checked);
+}
+
 float LeoAngle(Level37& level) {
     Image* leo = PortraitImage(level.setPainting.Get(), PortraitSide::kLeft, 8);
     EXPECT_TRUE(leo);
