@@ -137,8 +137,8 @@ void AssetBundleManager::Init() {
         const PackEntry* main = pack->Find(pack->MainAsset());
         if (main && main->kind == kManifestKind) {
             auto manifest = std::make_shared<PackManifest>();
-            std::string_view bytes(reinterpret_cast<const char*>(main->bytes.data()),
-                                   main->bytes.size());
+            std::string_view bytes(reinterpret_cast<const char*>(main->Bytes().data()),
+                                   main->Bytes().size());
             if (PackManifest::FromBytes(bytes, *manifest, error))
                 m_AssetBundleManifest = std::move(manifest);
             else

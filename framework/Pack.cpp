@@ -1,6 +1,7 @@
 #include "framework/Pack.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <climits>
 #include <cmath>
@@ -56,6 +57,77 @@ bool ReadMember(zip_t* archive, const std::string& member, std::vector<uint8_t>&
         return false;
     }
     return true;
+}
+
+uint32_t Le16(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0] | p[1] << 8);
+}
+uint32_t Le32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// Where the data of each member stored without compression lies in the archive, by member
+// name, from the central directory and the local headers. libzip has checked the archive;
+// this only finds places, and a member it cannot place (or a directory it cannot read) is
+// simply not in the map, so that member is read through libzip.
+std::map<std::string_view, std::span<const uint8_t>> StoredPlaces(std::string_view archive) {
+    std::map<std::string_view, std::span<const uint8_t>> places;
+    const auto* a = reinterpret_cast<const uint8_t*>(archive.data());
+    const uint64_t size = archive.size();
+    constexpr uint64_t kEnd = 22, kCentral = 46, kLocal = 30;
+    if (size < kEnd) return places;
+    // The end record sits in the last 22 bytes plus a comment of at most 65535.
+    uint64_t end = size - kEnd;
+    const uint64_t lowest = size - kEnd > 0xFFFF ? size - kEnd - 0xFFFF : 0;
+    while (Le32(a + end) != 0x06054b50) {
+        if (end == lowest) return places;
+        --end;
+    }
+    const uint64_t count = Le16(a + end + 10), at = Le32(a + end + 16);
+    if (count == 0xFFFF || at == 0xFFFFFFFF) return places;  // ZIP64: left to libzip
+    uint64_t p = at;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (p > size || size - p < kCentral || Le32(a + p) != 0x02014b50) return {};
+        const uint32_t flags = Le16(a + p + 8), method = Le16(a + p + 10);
+        const uint64_t packed = Le32(a + p + 20), unpacked = Le32(a + p + 24);
+        const uint64_t nameLength = Le16(a + p + 28);
+        const uint64_t next = p + kCentral + nameLength + Le16(a + p + 30) + Le16(a + p + 32);
+        const uint64_t local = Le32(a + p + 42);
+        if (next > size) return {};
+        const std::string_view name(archive.data() + p + kCentral, nameLength);
+        // Stored, not encrypted, no ZIP64 sizes.
+        if (method == 0 && !(flags & 1) && packed == unpacked && packed != 0xFFFFFFFF &&
+            local <= size && size - local >= kLocal && Le32(a + local) == 0x04034b50) {
+            const uint64_t data = local + kLocal + Le16(a + local + 26) + Le16(a + local + 28);
+            if (data <= size && size - data >= packed &&
+                archive.substr(local + kLocal, Le16(a + local + 26)) == name)
+                places.emplace(name, std::span<const uint8_t>(a + data, packed));
+        }
+        p = next;
+    }
+    return places;
+}
+
+enum class StoredRead { Elsewhere, Kept, Damaged };
+
+// A stored member's bytes in place when libzip agrees on its size, checked against its
+// checksum (libzip's own reads of stored members do not check it); Elsewhere when the member
+// is not one to read in place.
+StoredRead KeepStored(zip_t* archive, const std::string& member,
+                      const std::map<std::string_view, std::span<const uint8_t>>& places,
+                      std::span<const uint8_t>& out) {
+    auto it = places.find(member);
+    if (it == places.end()) return StoredRead::Elsewhere;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat(archive, member.c_str(), 0, &st) != 0) return StoredRead::Elsewhere;
+    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+    if ((st.valid & kNeeded) != kNeeded || st.comp_method != ZIP_CM_STORE ||
+        st.size != it->second.size())
+        return StoredRead::Elsewhere;
+    if (crc32_z(0, it->second.data(), it->second.size()) != st.crc) return StoredRead::Damaged;
+    out = it->second;
+    return StoredRead::Kept;
 }
 
 // n finite numbers that fit a float, or false.
@@ -138,15 +210,24 @@ std::shared_ptr<Pack> Pack::Open(const std::string& path, std::string& error) {
                                                            : file.error);
         return nullptr;
     }
-    return FromBytes(std::vector<uint8_t>(file.bytes.begin(), file.bytes.end()), path, error);
+    return FromArchive(std::move(file.bytes), path, error);
 }
 
 std::shared_ptr<Pack> Pack::FromBytes(std::vector<uint8_t> archiveBytes, const std::string& label,
                                       std::string& error) {
+    return FromArchive(std::string(archiveBytes.begin(), archiveBytes.end()), label, error);
+}
+
+std::shared_ptr<Pack> Pack::FromArchive(std::string archiveBytes, const std::string& label,
+                                        std::string& error) {
+    // The pack keeps the archive's bytes: libzip reads them where they are, and so do the
+    // stored members. Declared before the archive, so the archive goes first.
+    auto pack = std::make_shared<Pack>();
+    pack->m_Archive = std::move(archiveBytes);
+    const std::string& bytes = pack->m_Archive;
     zip_error_t zerr;
     zip_error_init(&zerr);
-    zip_source_t* src =
-        zip_source_buffer_create(archiveBytes.data(), archiveBytes.size(), 0, &zerr);
+    zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
     if (!src) {
         error = label + ": " + zip_error_strerror(&zerr);
         zip_error_fini(&zerr);
@@ -194,14 +275,22 @@ std::shared_ptr<Pack> Pack::FromBytes(std::vector<uint8_t> archiveBytes, const s
             return nullptr;
         }
     }
-    auto pack = std::make_shared<Pack>();
     pack->m_Name = std::move(index.pack);
     pack->m_Main = std::move(index.main);
+    const auto stored = StoredPlaces(bytes);
     std::map<std::string, const PackEntry*> inflated;  // member file -> the entry holding it
     for (auto& [name, e] : index.entries) {
+        StoredRead read = StoredRead::Elsewhere;
         if (auto seen = inflated.find(e.file); seen != inflated.end()) {
             e.bytes = seen->second->bytes;
-        } else if (!ReadMember(archive.get(), e.file, e.bytes, why)) {
+            e.kept = seen->second->kept;
+        } else if ((read = KeepStored(archive.get(), e.file, stored, e.kept)) ==
+                   StoredRead::Damaged) {
+            error = label + ": asset \"" + name + "\": member \"" + e.file +
+                    "\" is damaged (its checksum does not match)";
+            return nullptr;
+        } else if (read == StoredRead::Elsewhere &&
+                   !ReadMember(archive.get(), e.file, e.bytes, why)) {
             error = label + ": asset \"" + name + "\": " + why;
             return nullptr;
         }
@@ -225,10 +314,10 @@ std::shared_ptr<Asset> Pack::Load(std::string_view kind, std::string_view name) 
     std::string assetName(name);
     if (kind == TextAsset::kKind) {
         auto t = std::make_shared<TextAsset>();
-        t->text.assign(e->bytes.begin(), e->bytes.end());
+        t->text.assign(e->Bytes().begin(), e->Bytes().end());
         asset = t;
     } else if (kind == TemplateAsset::kKind) {
-        Json doc = Json::parse(e->bytes.begin(), e->bytes.end(), nullptr, false);
+        Json doc = Json::parse(e->Bytes().begin(), e->Bytes().end(), nullptr, false);
         if (doc.is_discarded()) {
             Log::Error("The template \"" + assetName + "\" of pack " + m_Name + " is not JSON");
         } else {
@@ -237,13 +326,13 @@ std::shared_ptr<Asset> Pack::Load(std::string_view kind, std::string_view name) 
             asset = t;
         }
     } else if (kind == Sprite::kKind) {
-        if (auto s = Sprite::FromImageBytes(assetName, e->bytes.data(), e->bytes.size())) {
+        if (auto s = Sprite::FromImageBytes(assetName, e->Bytes().data(), e->Bytes().size())) {
             s->SetBorder(e->border);
             s->SetPivot(e->pivot);
             asset = s;
         }
     } else if (kind == AudioClip::kKind) {
-        asset = AudioClip::FromBytes(assetName, e->bytes);
+        asset = AudioClip::FromBytes(assetName, {e->Bytes().begin(), e->Bytes().end()});
     }
     if (asset) asset->SetName(assetName);
     m_Decoded.emplace(assetName, asset);

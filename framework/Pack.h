@@ -2,12 +2,14 @@
 // One opened .vorpak file: a zip archive whose "index.json" names every asset, its kind and its
 // member file (plus the nine-slice border and pivot of pictures).
 //
-// Open reads and inflates every member, so it may run on a worker thread; assets are decoded
-// on first request (main thread) and kept.
+// Open reads the file, checks every member and inflates the compressed ones (members stored as
+// they are, like pictures, are read in place), so it may run on a worker thread; assets are
+// decoded on first request (main thread) and kept.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,7 +31,12 @@ struct PackEntry {
     std::string file;  // member of the archive
     SpriteBorder border;
     Vector2 pivot{0.5f, 0.5f};
-    std::vector<uint8_t> bytes;
+    std::vector<uint8_t> bytes;     // inflated members, and what a writer is given
+    std::span<const uint8_t> kept;  // a member stored as it is: its place in the opened archive
+
+    // The asset's bytes. A stored member's are read where the pack holds them, so they last
+    // as long as the pack does.
+    std::span<const uint8_t> Bytes() const { return kept.data() ? kept : std::span(bytes); }
 };
 
 // What index.json says, before any member is read.
@@ -66,6 +73,10 @@ public:
     std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name);
 
 private:
+    static std::shared_ptr<Pack> FromArchive(std::string archive, const std::string& label,
+                                             std::string& error);
+
+    std::string m_Archive;  // the file's bytes, where stored members are read
     std::string m_Name;
     std::string m_Main;
     std::map<std::string, PackEntry, std::less<>> m_Entries;

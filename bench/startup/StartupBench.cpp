@@ -47,7 +47,7 @@ void RunPlayer(benchmark::State& state, const char* tag, std::vector<std::string
     std::vector<std::string> args{TESSALY_PLAYER_PATH, "--data-dir", data.string()};
     args.insert(args.end(), options.begin(), options.end());
     for (std::string& a : args)
-        if (a == "{data}") a = data.string();
+        if (size_t at = a.find("{data}"); at != std::string::npos) a.replace(at, 6, data.string());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

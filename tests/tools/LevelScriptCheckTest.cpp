@@ -33,7 +33,7 @@ void ReplaceTemplate(ContentPacks& c, const std::string& name,
     PackWriter w("prefabs");
     for (const auto& [asset, entry] : c.packs.at("prefabs")->Entries()) {
         if (entry.kind != "template") continue;
-        Json doc = Json::parse(entry.bytes.begin(), entry.bytes.end());
+        Json doc = Json::parse(entry.Bytes().begin(), entry.Bytes().end());
         if (asset == name) change(doc);
         if (!doc.is_null()) w.AddText(asset, "template", doc.dump());
     }

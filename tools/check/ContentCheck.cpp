@@ -8,6 +8,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <span>
 
 namespace tessaly::tools {
 namespace fs = std::filesystem;
@@ -103,7 +104,7 @@ const Table& TableOf(const ContentPacks& c, const std::string& name) {
 }
 
 // Seconds and peak (dBFS) of a 16-bit PCM WAV; false when it is not one.
-bool WavFacts(const std::vector<uint8_t>& b, double& seconds, double& peakDb) {
+bool WavFacts(std::span<const uint8_t> b, double& seconds, double& peakDb) {
     auto le16 = [&](size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); };
     auto le32 = [&](size_t at) {
         return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
@@ -245,7 +246,7 @@ void EverySoundNameHasAClip(const ContentPacks& c, Findings& f) {
             continue;
         }
         double seconds = 0, peak = 0;
-        if (!WavFacts(e->bytes, seconds, peak)) {
+        if (!WavFacts(e->Bytes(), seconds, peak)) {
             f.Add("sounds.vorpak", name, "not a 16-bit PCM WAV clip");
             continue;
         }
@@ -435,7 +436,7 @@ void TemplatesNameWhatPacksHold(const ContentPacks& c, Findings& f) {
     if (it == c.packs.end()) return;
     for (const auto& [name, entry] : it->second->Entries()) {
         if (entry.kind != "template") continue;
-        Json doc = Json::parse(entry.bytes.begin(), entry.bytes.end(), nullptr, false);
+        Json doc = Json::parse(entry.Bytes().begin(), entry.Bytes().end(), nullptr, false);
         if (!doc.is_object()) {
             f.Add("prefabs.vorpak:" + name, "", "the template is not a JSON object");
             continue;
@@ -513,7 +514,7 @@ ContentPacks LoadContent(const std::string& packFolder, Findings& findings) {
         PackManifest m;
         if (main && main->kind == kManifestKind &&
             PackManifest::FromJson(
-                Json::parse(main->bytes.begin(), main->bytes.end(), nullptr, false), m, error))
+                Json::parse(main->Bytes().begin(), main->Bytes().end(), nullptr, false), m, error))
             c.manifest = std::move(m);
         else
             findings.Add("Linux", "", "the manifest pack holds no manifest");
@@ -536,7 +537,7 @@ ContentPacks LoadContent(const std::string& packFolder, Findings& findings) {
             if (it != c.packs.end()) findings.Add(TableAsset(table), "", "the table is missing");
             continue;
         }
-        Json doc = Json::parse(e->bytes.begin(), e->bytes.end(), nullptr, false);
+        Json doc = Json::parse(e->Bytes().begin(), e->Bytes().end(), nullptr, false);
         if (!doc.is_object() || !doc.contains("Datas") || !doc["Datas"].is_array()) {
             findings.Add(TableAsset(table), "", "not a table: an object with an array Datas");
             continue;

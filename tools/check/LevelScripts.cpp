@@ -217,7 +217,7 @@ Json LevelTemplate(const ContentPacks& c, const std::string& level) {
     if (it == c.packs.end()) return {};
     const PackEntry* e = it->second->Find(level);
     if (!e || e->kind != "template") return {};
-    return Json::parse(e->bytes.begin(), e->bytes.end(), nullptr, false);
+    return Json::parse(e->Bytes().begin(), e->Bytes().end(), nullptr, false);
 }
 
 std::vector<std::string> Texts(const Json& comp, const char* field) {

@@ -298,7 +298,7 @@ CompiledTables CompileTables(const std::string& contentDir, Faults& faults) {
     return out;
 }
 
-ClipFacts MeasureWav(const std::vector<uint8_t>& b) {
+ClipFacts MeasureWav(std::span<const uint8_t> b) {
     ClipFacts facts;
     auto le16 = [&](size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); };
     auto le32 = [&](size_t at) {

@@ -9,6 +9,7 @@
 // Rasterised and synthesised files are cached by the hash of what made them.
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,7 @@ struct ClipFacts {
     double seconds = 0;
     double peakDb = -200;  // dBFS of the largest sample
 };
-ClipFacts MeasureWav(const std::vector<uint8_t>& bytes);
+ClipFacts MeasureWav(std::span<const uint8_t> bytes);
 
 // Runs a program with its arguments (no shell); its exit status, or -1 when it cannot start.
 int RunProgram(const std::vector<std::string>& argv);

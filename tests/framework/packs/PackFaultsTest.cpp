@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "framework/AssetBundleManager.h"
@@ -210,6 +211,48 @@ TEST_F(PackFaultsTest, DamagedOrOversizedPicturesAreRefusedBeforeDecoding) {
     auto sprite = m->LoadAsset<Sprite>(AssetBundleNames::textures, "Good");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->Width(), 4);
+}
+
+// Members stored as they are (pictures) are read where the pack holds them, compressed ones
+// are inflated; a stored member whose bytes no longer match its checksum is the load error.
+TEST_F(PackFaultsTest, StoredMembersAreReadInPlaceAndADamagedOneIsRefused) {
+    const std::vector<uint8_t> png = Png(4, 4);
+    PackWriter writer("textures");
+    writer.Add("Good", "picture", png);
+    writer.AddText("Words", "text", std::string(200, 'w'));
+    const std::string path = PackPath(AssetBundleNames::textures);
+    WritePack(writer, path);
+    std::vector<uint8_t> archive = ReadBytes(path);
+
+    std::string error;
+    auto pack = Pack::FromBytes(archive, "textures", error);
+    ASSERT_NE(pack, nullptr) << error;
+    const PackEntry* good = pack->Find("Good");
+    EXPECT_NE(good->kept.data(), nullptr) << "a picture is stored, so read in place";
+    EXPECT_TRUE(std::equal(good->Bytes().begin(), good->Bytes().end(), png.begin(), png.end()));
+    const PackEntry* words = pack->Find("Words");
+    EXPECT_EQ(words->kept.data(), nullptr) << "a text is deflated, so inflated into its own bytes";
+    EXPECT_EQ(std::string(words->Bytes().begin(), words->Bytes().end()), std::string(200, 'w'));
+
+    auto at = std::search(archive.begin(), archive.end(), png.begin(), png.end());
+    ASSERT_NE(at, archive.end());
+    at[static_cast<long>(png.size() / 2)] ^= 0x20;
+    EXPECT_EQ(Pack::FromBytes(archive, "textures", error), nullptr);
+    EXPECT_NE(error.find("asset \"Good\""), std::string::npos) << error;
+
+    // Two names of one stored member both read it.
+    WriteArchive(path,
+                 {{"index.json", R"({"assets": {"A": {"kind": "text", "file": "m"},
+                                                "B": {"kind": "text", "file": "m"}}})"},
+                  {"m", "stored words"}},
+                 true);
+    pack = Pack::Open(path, error);
+    ASSERT_NE(pack, nullptr) << error;
+    for (const char* name : {"A", "B"}) {
+        const PackEntry* e = pack->Find(name);
+        EXPECT_NE(e->kept.data(), nullptr) << name;
+        EXPECT_EQ(std::string(e->Bytes().begin(), e->Bytes().end()), "stored words") << name;
+    }
 }
 
 }  // namespace

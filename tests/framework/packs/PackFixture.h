@@ -54,15 +54,18 @@ protected:
         WritePack(w, (PackFolder() / "Linux").string());
     }
     // An archive of exactly these members, index.json among them as given: for packs the
-    // writer would never make.
+    // writer would never make. Members are deflated, or all stored as they are.
     void WriteArchive(const std::string& path,
-                      const std::vector<std::pair<std::string, std::string>>& members) {
+                      const std::vector<std::pair<std::string, std::string>>& members,
+                      bool stored = false) {
         int code = 0;
         zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
         ASSERT_NE(za, nullptr) << path;
         for (const auto& [name, bytes] : members) {
             zip_source_t* src = zip_source_buffer(za, bytes.data(), bytes.size(), 0);
-            ASSERT_GE(zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8), 0) << name;
+            const zip_int64_t i = zip_file_add(za, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+            ASSERT_GE(i, 0) << name;
+            if (stored) zip_set_file_compression(za, static_cast<zip_uint64_t>(i), ZIP_CM_STORE, 0);
         }
         ASSERT_EQ(zip_close(za), 0) << path;
     }
