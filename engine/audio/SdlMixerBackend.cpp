@@ -15,13 +15,55 @@ namespace {
 
 constexpr int kChannelGrowth = 16;
 
+// SDL2_mixer is opened with the first sound device, not linked: it brings most of the
+// player's shared libraries (its codecs and their sound systems), which a headless run, a
+// test or the first frame of a window would otherwise load at start for nothing. Kept loaded
+// once opened.
+constexpr const char* kMixerLibrary = "libSDL2_mixer-2.0.so.0";
+
+#define TESSALY_MIXER_FUNCTIONS(X)                                                          \
+    X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(AllocateChannels) X(Volume) X(LoadWAV_RW) \
+    X(FreeChunk) X(PlayChannelTimed) X(HaltChannel) X(Playing)
+
+struct MixerLibrary {
+#define TESSALY_MIXER_MEMBER(f) decltype(&::Mix_##f) f = nullptr;
+    TESSALY_MIXER_FUNCTIONS(TESSALY_MIXER_MEMBER)
+#undef TESSALY_MIXER_MEMBER
+};
+
+// The opened library, or nullptr (the reason logged once) when it cannot be opened.
+const MixerLibrary* Mixer() {
+    static const MixerLibrary* const library = []() -> const MixerLibrary* {
+        void* handle = SDL_LoadObject(kMixerLibrary);
+        if (!handle) {
+            Log::Warning(std::string("Audio: cannot open ") + kMixerLibrary + " (" +
+                         SDL_GetError() + ")");
+            return nullptr;
+        }
+        static MixerLibrary m;
+        bool complete = true;
+#define TESSALY_MIXER_LOAD(f)                                                                  \
+    m.f = reinterpret_cast<decltype(m.f)>(SDL_LoadFunction(handle, "Mix_" #f));               \
+    complete = complete && m.f;
+        TESSALY_MIXER_FUNCTIONS(TESSALY_MIXER_LOAD)
+#undef TESSALY_MIXER_LOAD
+        if (!complete) {
+            Log::Warning(std::string("Audio: ") + kMixerLibrary + " lacks a function we use");
+            SDL_UnloadObject(handle);
+            return nullptr;
+        }
+        return &m;
+    }();
+    return library;
+}
+
 // Decoded samples for one opened device: a chunk decoded for another device's format is
 // decoded again.
 struct CachedChunk {
     uint64_t device = 0;
     Mix_Chunk* chunk = nullptr;
     ~CachedChunk() {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) Mixer()->FreeChunk(chunk);
     }
 };
 
@@ -31,9 +73,9 @@ class SdlMixerBackend final : public AudioBackend {
 public:
     explicit SdlMixerBackend(uint64_t device) : m_Device(device) { Grow(); }
     ~SdlMixerBackend() override {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        Mix_Quit();
+        Mixer()->HaltChannel(-1);
+        Mixer()->CloseAudio();
+        Mixer()->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
@@ -54,13 +96,13 @@ public:
 
     void Play(AudioChannel channel, const AudioClip& clip, bool loop) override {
         if (!IsMain(channel)) return;
-        Mix_HaltChannel(channel);
+        Mixer()->HaltChannel(channel);
         Mix_Chunk* chunk = ChunkOf(clip);
         if (!chunk) return;
         Apply(channel);
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0)
+        if (Mixer()->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1) < 0)
             Log::Warning(std::string("Audio: cannot play '") + clip.Name() +
-                         "': " + Mix_GetError());
+                         "': " + SDL_GetError());
     }
 
     void PlayOneShot(AudioChannel channel, const AudioClip& clip, float volumeScale) override {
@@ -70,17 +112,17 @@ public:
         int c = FreeChannel();
         m_Slots[static_cast<size_t>(c)] = Slot{Role::OneShot, channel, 1, volumeScale, false};
         Apply(c);
-        if (Mix_PlayChannel(c, chunk, 0) < 0)
+        if (Mixer()->PlayChannelTimed(c, chunk, 0, -1) < 0)
             Log::Warning(std::string("Audio: cannot play '") + clip.Name() +
-                         "': " + Mix_GetError());
+                         "': " + SDL_GetError());
     }
 
     void Stop(AudioChannel channel) override {
         if (!IsMain(channel)) return;
-        Mix_HaltChannel(channel);
+        Mixer()->HaltChannel(channel);
         for (size_t i = 0; i < m_Slots.size(); ++i) {
             if (m_Slots[i].role == Role::OneShot && m_Slots[i].owner == channel) {
-                Mix_HaltChannel(static_cast<int>(i));
+                Mixer()->HaltChannel(static_cast<int>(i));
                 m_Slots[i] = Slot{};
             }
         }
@@ -109,10 +151,10 @@ public:
 
     bool IsPlaying(AudioChannel channel) const override {
         if (!IsMain(channel)) return false;
-        if (Mix_Playing(channel)) return true;
+        if (Mixer()->Playing(channel)) return true;
         for (size_t i = 0; i < m_Slots.size(); ++i)
             if (m_Slots[i].role == Role::OneShot && m_Slots[i].owner == channel &&
-                Mix_Playing(static_cast<int>(i)))
+                Mixer()->Playing(static_cast<int>(i)))
                 return true;
         return false;
     }
@@ -134,7 +176,7 @@ private:
 
     void Grow() {
         size_t now = m_Slots.size() + kChannelGrowth;
-        Mix_AllocateChannels(static_cast<int>(now));
+        Mixer()->AllocateChannels(static_cast<int>(now));
         m_Slots.resize(now);
     }
 
@@ -143,7 +185,7 @@ private:
         for (size_t i = 0; i < m_Slots.size(); ++i) {
             Slot& s = m_Slots[i];
             if (s.role == Role::Main) continue;
-            if (s.role == Role::OneShot && Mix_Playing(static_cast<int>(i))) continue;
+            if (s.role == Role::OneShot && Mixer()->Playing(static_cast<int>(i))) continue;
             s = Slot{};
             return static_cast<int>(i);
         }
@@ -161,7 +203,7 @@ private:
             const Slot& owner = m_Slots[static_cast<size_t>(s.owner)];
             volume = owner.mute ? 0 : owner.volume * s.scale * m_Master;
         }
-        Mix_Volume(c, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+        Mixer()->Volume(c, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
     }
 
     void ApplyFamily(AudioChannel channel) {
@@ -179,12 +221,12 @@ private:
         const auto& bytes = clip.Bytes();
         if (!bytes.empty()) {
             SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-            fresh->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+            fresh->chunk = rw ? Mixer()->LoadWAV_RW(rw, 1) : nullptr;
         }
         // Kept also when decoding failed, so a broken clip is reported once.
         if (!fresh->chunk)
             Log::Warning(std::string("Audio: cannot decode clip '") + clip.Name() +
-                         "': " + Mix_GetError());
+                         "': " + SDL_GetError());
         Mix_Chunk* chunk = fresh->chunk;
         clip.SetBackendData(std::move(fresh));
         return chunk;
@@ -198,14 +240,15 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateSdlMixerBackend() {
+    if (!Mixer()) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Audio: no sound system (") + SDL_GetError() + ")");
         return nullptr;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("Audio: the sound device did not open (") + Mix_GetError() + ")");
-        Mix_Quit();
+    Mixer()->Init(MIX_INIT_OGG);
+    if (Mixer()->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("Audio: the sound device did not open (") + SDL_GetError() + ")");
+        Mixer()->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
