@@ -1,5 +1,6 @@
 #include "levelengine/SetPaintingChat.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -21,6 +22,21 @@ Ref<SetPaintingChat> SetPaintingChat::instance;
 namespace {
 
 constexpr double kLineTime = 0.1;  // bubbles, portraits and the re-arm of the tap area
+// The tightest spacing of two record entries: a line of the same speaker asks for -20, which
+// would lay its entry over the lower edge of the one before.
+constexpr int kTightestRecordSpacing = 8;
+
+// The top of a record entry with its name header (which stands above the entry), about the
+// entry's parent's origin.
+float EntryTop(const RectTransform& entry) {
+    float top = entry.GetRect().yMax();
+    GameObject* go = entry.GetGameObject();
+    if (go->ChildCount() > 0 && go->Child(0)->ActiveSelf()) {
+        const RectTransform& header = go->Child(0)->Transform();
+        top = std::max(top, header.LocalPosition().y + header.GetRect().yMax());
+    }
+    return entry.LocalPosition().y + top;
+}
 
 Sprite* SpriteOf(const Image* image) {
     return image ? image->GetSprite().get() : nullptr;
@@ -443,15 +459,30 @@ void SetPaintingChat::AddChatRecord() {
     rt.SetAnchors({side, 1}, {side, 1});
     rt.SetPivot({side, 0});
     LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
-    const float height = content->Size().y + rt.Size().y + static_cast<float>(chatRecordInterval);
+    const int spacing = std::max(chatRecordInterval, kTightestRecordSpacing);
+    const float height = content->Size().y + rt.Size().y + static_cast<float>(spacing);
     content->SetSizeWithCurrentAnchors(Axis::Horizontal, 750);
     content->SetSizeWithCurrentAnchors(Axis::Vertical, height);
     rt.SetLocalPosition({posID == 1 ? 355.0f : -355.0f, 0, 0});
     rt.SetLocalScale({1, 1, 1});
     if (content->LocalPosition().y != 0)
         Owned(TweenMoveY(*content, 0, 0.1, TweenSpace::Local), this);
+    HideCutEntries();
     currentPosID = posID;
     currentRoleID = roleID;
+}
+
+void SetPaintingChat::HideCutEntries() {
+    RectTransform* content = chatContent.Get();
+    RectTransform* view = content ? content->Parent() : nullptr;
+    if (!view || activeChatRecord.empty()) return;
+    // Where the content comes to rest: at local y 0 of the view.
+    const float top = view->GetRect().yMax() + 0.5f;
+    for (size_t i = 0; i + 1 < activeChatRecord.size(); ++i) {
+        Image* entry = activeChatRecord[i].Get();
+        if (entry && entry->GetGameObject()->ActiveSelf() && EntryTop(entry->Transform()) > top)
+            entry->GetGameObject()->SetActive(false);
+    }
 }
 
 void SetPaintingChat::ClearChatRecord() {

@@ -106,6 +106,9 @@ private:
     // Empties the name label of each side that has neither a portrait standing nor the
     // current bubble: a name never hangs in the air after its speaker is gone.
     void DropLoneNames();
+    // Hides the earlier record entries that the record's top edge would cut, name or line: the
+    // record shows whole entries only. The newest always shows.
+    void HideCutEntries();
     std::string SpeakerName() const;
 
     Sequence m_MarkSequence;

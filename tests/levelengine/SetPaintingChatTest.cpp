@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
@@ -378,6 +379,65 @@ TEST_F(SetPaintingChatTest, EachRecordedLineSitsInsideItsEntry) {
     for (const Ref<Text>& name : chat->roleName)
         EXPECT_GE(record.yMin(), ScreenRectOf(name->Transform()).yMax() - 0.5f)
             << "the record stays above the names";
+}
+
+// What a record entry shows: its box and, when its header is up, its name above the box.
+Rect EntryExtent(const Image& entry) {
+    Rect extent = ScreenRectOf(entry.Transform());
+    GameObject* header = entry.GetGameObject()->Child(0);
+    if (header->ActiveSelf()) {
+        const Rect name = ScreenRectOf(header->Transform());
+        const float x0 = std::min(extent.xMin(), name.xMin()),
+                    y0 = std::min(extent.yMin(), name.yMin());
+        const float x1 = std::max(extent.xMax(), name.xMax()),
+                    y1 = std::max(extent.yMax(), name.yMax());
+        extent = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return extent;
+}
+
+// Lines of one speaker stack tight in the record, yet no entry lies over the one before it.
+TEST_F(SetPaintingChatTest, RecordEntriesNeverLieOverEachOther) {
+    SetPaintingChat* chat = Start(1000);
+    for (int i = 0; i < 4; ++i) Next();  // 1000, 1001 (Speaker 0), 1002, 1003 (Speaker 1)
+    Wait(0.2);
+    ASSERT_EQ(chat->activeChatRecord.size(), 4u);
+    std::vector<Rect> boxes;
+    for (const Ref<Image>& entry : chat->activeChatRecord) {
+        const Rect box = ScreenRectOf(entry->Transform());
+        for (const Rect& earlier : boxes) EXPECT_EQ(SharedArea(earlier, box), 0);
+        boxes.push_back(box);
+    }
+}
+
+// However long the record grows, it shows whole entries: none is cut at its top edge, name or
+// line; the newest always shows.
+TEST_F(SetPaintingChatTest, TheRecordShowsWholeEntriesOnly) {
+    SetPaintingChat* chat = Start(1000);
+    const Rect view = ScreenRectOf(*chat->chatContent->Parent());
+    auto check = [&] {
+        Wait(0.2);
+        SCOPED_TRACE(LevelBase::chatNumber);
+        for (const Ref<Image>& ref : chat->activeChatRecord) {
+            if (!ref->GetGameObject()->ActiveInHierarchy()) continue;
+            const Rect extent = EntryExtent(*ref);
+            EXPECT_TRUE(Inside(extent, view) || SharedArea(extent, view) == 0)
+                << ref->GetGameObject()->Child(1)->GetComponent<Text>()->GetText();
+        }
+        ASSERT_FALSE(chat->activeChatRecord.empty());
+        const Image& newest = *chat->activeChatRecord.back();
+        EXPECT_TRUE(newest.GetGameObject()->ActiveInHierarchy());
+        EXPECT_TRUE(Inside(EntryExtent(newest), view));
+    };
+    for (int i = 0; i < 4; ++i) {
+        Next();  // 1001 to 1004: short lines, two speakers
+        check();
+    }
+    LevelBase::chatNumber = 1299;
+    for (int i = 0; i < 4; ++i) {
+        Next();  // 1300 to 1303: long lines that wrap
+        check();
+    }
 }
 
 // The drawn dialogue: portrait, name label, bubble and the mark beside the portrait.
