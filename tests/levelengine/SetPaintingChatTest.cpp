@@ -440,6 +440,62 @@ TEST_F(SetPaintingChatTest, TheRecordShowsWholeEntriesOnly) {
     }
 }
 
+// Where a portrait's head is drawn, about the portrait's centre: every portrait picture has
+// a round head of radius 154 in the upper part of its 420 x 760, hair up to 330.
+Quad HeadOnScreen(const Image& portrait) {
+    const Affine2D toWorld = portrait.Transform().LocalToWorld();
+    const Vector2 corners[4] = {{-154, 6}, {-154, 330}, {154, 330}, {154, 6}};
+    Quad out;
+    for (size_t i = 0; i < 4; ++i)
+        out[i] = RectTransformUtility::WorldToScreenPoint(toWorld.Apply(corners[i]));
+    return out;
+}
+
+// An expression mark pops up beside the speaker's head, as in a comic: never over the face,
+// never under the bubble, on the screen, and close to the head, all through its animation.
+TEST_F(SetPaintingChatTest, AMarkPopsUpBesideTheHead) {
+    struct Case {
+        int line;  // shown first; its speaker gets the mark
+        const char* expression;
+    } cases[] = {{1003, "0,QuestionMark"},
+                 {1000, "0,QuestionMark"},
+                 {1000, "0,ExclamationMark"},
+                 {1002, "0,ExclamationMark"},
+                 {1002, "0,SurpriseMark"}};
+    SetPictureSize("QuestionMark", {72, 96});
+    SetPictureSize("ExclamationMark", {56, 96});
+    SetPictureSize("SurpriseMark", {96, 96});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expression) + " on line " + std::to_string(c.line));
+        SetPaintingChat* chat = Start(c.line);
+        chat->HideExpressionAndMark(true);
+        chat->expressionID = c.expression;
+        chat->ShowExpression();
+        Image* portrait = chat->PortraitOf(chat->posID, chat->roleID);
+        ASSERT_NE(portrait, nullptr);
+        ASSERT_TRUE(chat->mark);
+        RectTransform& mark = chat->mark->Transform();
+        int shown = 0;
+        for (int frame = 0; frame < 90 && chat->mark; ++frame, Frames(1)) {
+            if (mark.Size().x <= 0 || mark.LocalScale().x == 0) continue;
+            ++shown;
+            const Quad quad = ScreenCornersOf(mark);
+            const Quad head = HeadOnScreen(*portrait);
+            ASSERT_FALSE(Overlap(quad, head)) << "frame " << frame << ": over the face";
+            ASSERT_FALSE(Overlap(quad, ScreenCornersOf(*chat->chatNow)))
+                << "frame " << frame << ": under the bubble";
+            const Rect box = BoundsOf(quad), headBox = BoundsOf(head);
+            ASSERT_TRUE(Inside(box, ScreenRect())) << "frame " << frame;
+            const float gapX = std::max(headBox.xMin() - box.xMax(), box.xMin() - headBox.xMax());
+            const float gapY = std::max(headBox.yMin() - box.yMax(), box.yMin() - headBox.yMax());
+            ASSERT_LT(std::max(gapX, gapY), 60) << "frame " << frame << ": beside the head";
+        }
+        EXPECT_GT(shown, 30);
+        game->CloseLevelNow();
+        Frames(1);
+    }
+}
+
 // The drawn dialogue: portrait, name label, bubble and the mark beside the portrait.
 TEST_F(SetPaintingChatTest, ScreenshotOfALineWithPortraitNameBubbleAndMark) {
     auto renderer = CreateOffscreenRenderer(750, 1334);
