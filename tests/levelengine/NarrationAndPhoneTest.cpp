@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Renderer.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "levelengine/Asides.h"
 #include "levelengine/DormitoryChat.h"
@@ -185,6 +186,25 @@ protected:
         p->Init();
         return p;
     }
+    // How many pixels left of the phone, over its height, are drawn in this colour now.
+    int PixelsBesideThePhone(Renderer& renderer, Color colour) {
+        UiSystem::UpdateLayout();
+        UiSystem::DrawFrame(renderer);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer.ReadPixels(rgba, w, h));
+        const Rect body = ScreenRectOf(phone->Transform());
+        int count = 0;
+        for (int y = std::max(0, static_cast<int>(body.yMin()));
+             y < std::min(h, static_cast<int>(body.yMax())); ++y)
+            for (int x = 0; x < static_cast<int>(body.xMin()) - 1; ++x) {
+                const size_t i = (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) +
+                                  static_cast<size_t>(x)) *
+                                 4;
+                count += Color::Bytes(rgba[i], rgba[i + 1], rgba[i + 2]) == colour;
+            }
+        return count;
+    }
     Ref<Phone> phone;
 };
 
@@ -220,6 +240,22 @@ TEST_F(PhoneTest, TheOtherPartyTypesForHeightTimesWidthOverSixtyThousandSeconds)
     Wait(0.6);  // line 1102 carries an operation id: afterChat once it popped
     EXPECT_EQ(chats, 1);
     EXPECT_EQ(LevelBase::chatNumber, 1102);
+}
+
+// On the chat screen the contact list has slid aside past the phone's left edge (the phone is
+// narrower than the screen): nothing of it shows beside the phone.
+TEST_F(PhoneTest, TheContactListSlidAsideDoesNotShowBesideThePhone) {
+    auto renderer = CreateOffscreenRenderer(750, 1334);
+    ASSERT_NE(renderer, nullptr);
+    Phone* p = OpenPhone(1100);
+    Wait(0.3);
+    p->ClickEnterChatScreen("Role1", "");
+    Wait(0.6);
+    ASSERT_GT(ScreenRectOf(p->Transform()).xMin(), 20) << "room beside the phone";
+    ASSERT_GT(SharedArea(ScreenRectOf(*p->chatDesk), ScreenRect()), 0)
+        << "the list still lies partly on the screen";
+    p->chatDesk->GetComponent<Image>()->SetColor(Color::Red());
+    EXPECT_EQ(PixelsBesideThePhone(*renderer, Color::Red()), 0);
 }
 
 TEST_F(PhoneTest, TheContactListBindsListedContactsToChoiceRowsInOrder) {
