@@ -1,5 +1,6 @@
 #include "levelengine/Phone.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -92,9 +93,27 @@ void Phone::SetContentHeight(float height) {
     }
 }
 
+float Phone::MessagesOverRecord() {
+    RectTransform* field = sendMessageField.Get();
+    Image* record = chatRecord.Get();
+    if (!field || !record || !field->GetGameObject()->ActiveInHierarchy()) return 0;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*field);
+    Vector2 panel[4], view[4];
+    field->GetWorldCorners(panel);
+    record->Transform().GetWorldCorners(view);
+    const float height = record->Transform().Size().y;
+    if (height <= 0 || view[1].y <= view[0].y) return 0;
+    const float perUnit = (view[1].y - view[0].y) / height;
+    return std::max(0.0f, (panel[1].y - view[0].y) / perUnit);
+}
+
 void Phone::ScrollToBottom() {
     RectTransform* content = chatContent.Get();
-    if (content && content->AnchoredPosition().y != 0) Owned(TweenMoveY(*content, 0, 0.1), this);
+    if (!content) return;
+    // Messages that reach up over the record lift the conversation, so its newest line stays
+    // in view above them; otherwise the conversation stands on the record's bottom.
+    const float bottom = MessagesOverRecord();
+    if (content->AnchoredPosition().y != bottom) Owned(TweenMoveY(*content, bottom, 0.1), this);
 }
 
 // --- showing and hiding ---
@@ -215,6 +234,7 @@ void Phone::RefreshMessage(const std::string& text, int gotoID, const std::strin
     if (field && msg->Parent() != field) msg->SetParent(field, false);
     msg->SetLocalScale({1, 1, 1});
     activeBtn.push_back(msg);
+    ScrollToBottom();
 }
 
 void Phone::ShowChoice() {
@@ -400,6 +420,7 @@ void Phone::ShowMessage() {
     if (RectTransform* bar = inputField.Get()) bar->SetAnchoredPosition({0, 370});
     if (Image* r = chatRecord.Get()) r->Transform().SetSizeDelta({667, 540});
     if (Image* c = closeMessage.Get()) c->Transform().SetSizeDelta({667, 540});
+    ScrollToBottom();
 }
 
 void Phone::CloseMessage() {
@@ -410,6 +431,7 @@ void Phone::CloseMessage() {
     if (Image* r = chatRecord.Get()) r->Transform().SetSizeDelta({667, 825});
     if (Image* c = closeMessage.Get()) c->Transform().SetSizeDelta({667, 825});
     if (RectTransform* bar = inputField.Get()) bar->SetAnchoredPosition({0, 93});
+    ScrollToBottom();
 }
 
 void Phone::ClearRecord() {

@@ -80,6 +80,9 @@ private:
     void FillSideMaps();
     SystemButton* FloatingButton();
     RectTransform* TakeBubble(int side);
+    // How far (in the record's units) the send panel reaches up over the record's bottom.
+    float MessagesOverRecord();
+    // The conversation to its bottom (above the messages that reach over the record), in 0.1 s.
     void ScrollToBottom();
     float ContentHeight() const;
     void SetContentHeight(float height);

@@ -5,6 +5,7 @@
 #include "levelengine/Asides.h"
 #include "levelengine/DormitoryChat.h"
 #include "levelengine/Phone.h"
+#include "levelengine/PhoneIdioms.h"
 #include "levelengine/SetPaintingChat.h"
 #include "tests/levelengine/LevelEngineFixture.h"
 #include "tests/support/OnScreen.h"
@@ -257,6 +258,85 @@ TEST_F(PhoneTest, TheContactListSlidAsideDoesNotShowBesideThePhone) {
     p->chatDesk->GetComponent<Image>()->SetColor(Color::Red());
     EXPECT_EQ(PixelsBesideThePhone(*renderer, Color::Red()), 0);
 }
+
+// A tappable message holds its text inside its border with room all round, on one line or on
+// several: every line stands in the text's box, and the lines keep clear of the message's edges.
+TEST_F(PhoneTest, AMessageHoldsItsTextInsideItsBorder) {
+    Phone* p = OpenPhone(1100);
+    Wait(0.3);
+    for (const char* text :
+         {"On my way.", "Leo! Ms. Quill is HERE. Right next to the cake and looking at it!",
+          "A message long enough to need three lines in the send field: it goes on about the "
+          "cake, the candles, the balloons and the party."}) {
+        SCOPED_TRACE(text);
+        p->RefreshMessage(text, 0, "");
+        Frames(1);
+        RectTransform& message = *p->activeBtn.back();
+        Text* label = message.GetChild(0)->GetComponent<Text>();
+        const TextLayoutResult lines = label->CurrentLayout();
+        const Rect box = ScreenRectOf(label->Transform());
+        EXPECT_LE(lines.Height(), box.height + 0.5f) << "every line shows";
+        EXPECT_LE(lines.width, box.width + 0.5f);
+        // The text's lines, centred in its box's height and starting at its left.
+        const Rect ink{box.xMin(), box.center().y - lines.Height() / 2, lines.width,
+                       lines.Height()};
+        const Rect border = ScreenRectOf(message);
+        constexpr float kRoom = 14;
+        const Rect inner{border.xMin() + kRoom, border.yMin() + kRoom, border.width - 2 * kRoom,
+                         border.height - 2 * kRoom};
+        EXPECT_TRUE(Inside(ink, inner))
+            << "lines " << ink.xMin() << ".." << ink.xMax() << " x " << ink.yMin() << ".."
+            << ink.yMax() << " in a message " << border.xMin() << ".." << border.xMax() << " x "
+            << border.yMin() << ".." << border.yMax();
+    }
+}
+
+// However many messages the player is offered (a choice group has up to nine rows), the send
+// panel holds them one under the other inside the phone, collapsed or expanded, and the
+// conversation's newest line stays in view above them.
+struct SendPanelCase {
+    int messages;
+    bool expanded;
+};
+
+class PhoneSendPanelTest : public PhoneTest, public ::testing::WithParamInterface<SendPanelCase> {};
+
+TEST_P(PhoneSendPanelTest, HoldsEveryMessageAndLeavesTheNewestLineInView) {
+    const SendPanelCase c = GetParam();
+    Phone* p = OpenPhone(1100);
+    ShowPhoneChatScreen(*p, 0);
+    if (c.expanded) p->ShowMessage();
+    p->AutoReply();
+    Wait(1.6);  // the reply popped; a second later the player's line waits to be sent
+    ASSERT_EQ(p->activeBtn.size(), 1u);
+    for (int i = 1; i < c.messages; ++i) p->RefreshMessage("Another answer.", 0, "");
+    Wait(0.2);
+    const Rect phoneRect = ScreenRectOf(p->Transform());
+    const Rect panel = ScreenRectOf(*p->sendMessageField);
+    EXPECT_TRUE(Inside(panel, phoneRect)) << "the panel stays on the phone";
+    Rect above{};
+    for (size_t i = 0; i < p->activeBtn.size(); ++i) {
+        const Rect m = ScreenRectOf(*p->activeBtn[i]);
+        EXPECT_TRUE(Inside(m, panel)) << "message " << i << " in the panel";
+        if (i > 0) {
+            EXPECT_EQ(SharedArea(m, above), 0) << "message " << i << " under the one above";
+        }
+        above = m;
+    }
+    const Rect newest =
+        ScreenRectOf(p->leftActiveChatRecord.back()->GetGameObject()->Child(1)->Transform());
+    EXPECT_TRUE(Inside(newest, ScreenRectOf(p->chatRecord->Transform()))) << "in the record";
+    EXPECT_EQ(SharedArea(newest, panel), 0) << "not under the messages";
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, PhoneSendPanelTest,
+                         ::testing::Values(SendPanelCase{1, false}, SendPanelCase{3, false},
+                                           SendPanelCase{5, false}, SendPanelCase{9, false},
+                                           SendPanelCase{5, true}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.messages) +
+                                    (info.param.expanded ? "Expanded" : "Collapsed");
+                         });
 
 TEST_F(PhoneTest, TheContactListBindsListedContactsToChoiceRowsInOrder) {
     Phone* p = OpenPhone(1100);
