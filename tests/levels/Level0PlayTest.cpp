@@ -5,32 +5,23 @@
 #include "framework/LanguageManager.h"
 #include "levels/Level0.h"
 #include "screens/Window_CW.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level0PlayTest : public LevelPlayTest {
+class Level0PlayTest : public ChatLevelTest<Level0, 0> {
 protected:
-    Level0* Start() { return LevelPlayTest::Start<Level0>(0); }
     bool HasBanner() const {
         return m_Level && m_Level->GetGameObject()->Find("NewAchievementHint(Clone)") != nullptr;
     }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level0RouteTest : public Level0PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level0RouteTest : public ChatRouteTest<Level0PlayTest> {};
 
 TEST_P(Level0RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(Global(AppConst::KeyBattery), "90");
-    ASSERT_TRUE(PlayTo(route.choices));
+    const ChatRoute& route = GetParam();
+    ASSERT_TRUE(PlayRoute());
     ExpectEndingSaved("L0", route.ending);
     const bool success = route.ending == 0;
     EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
@@ -47,14 +38,14 @@ TEST_P(Level0RouteTest, EndsWithItsAchievementBatteryAndResult) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, Level0RouteTest,
-    ::testing::Values(Route{"SmallPrint", {1, 0, 0}, 0},
+    ::testing::Values(ChatRoute{"SmallPrint", {1, 0, 0}, 0},
                       // The cat's narration and the ending's open the same centre panel,
                       // which keeps one subscription: the ending runs once.
-                      Route{"CatThenSmallPrint", {1, 1, 0}, 0}, Route{"DuckMascot", {1, 0, 2}, 1},
-                      Route{"Wink", {0}, 2}, Route{"BusTicket", {2}, -1},
-                      Route{"Haggle", {1, 2}, -1}, Route{"Fence", {1, 0, 1}, -1},
-                      Route{"CatThenFence", {1, 1, 1}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      ChatRoute{"CatThenSmallPrint", {1, 1, 0}, 0},
+                      ChatRoute{"DuckMascot", {1, 0, 2}, 1}, ChatRoute{"Wink", {0}, 2},
+                      ChatRoute{"BusTicket", {2}, -1}, ChatRoute{"Haggle", {1, 2}, -1},
+                      ChatRoute{"Fence", {1, 0, 1}, -1}, ChatRoute{"CatThenFence", {1, 1, 1}, -1}),
+    RouteName());
 
 TEST_F(Level0PlayTest, AWonEndingShowsTheResultTwoSecondsLaterWithoutReward) {
     SaveBefore(AppConst::GameInfoFile, "L0A0", "True");

@@ -4,14 +4,13 @@
 
 #include "framework/LanguageManager.h"
 #include "levels/Level10.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level10PlayTest : public LevelPlayTest {
+class Level10PlayTest : public ChatLevelTest<Level10, 10> {
 protected:
-    Level10* Start() { return LevelPlayTest::Start<Level10>(10); }
     static std::string Line(int number) {
         return LanguageManager::Instance()->GetLanguage("L10W" + std::to_string(number));
     }
@@ -21,27 +20,20 @@ protected:
     }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level10RouteTest : public Level10PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level10RouteTest : public ChatRouteTest<Level10PlayTest> {};
 
 TEST_P(Level10RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L10", 10, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, Level10RouteTest,
-    ::testing::Values(Route{"TheEscalatorToZone2fB", {4, 0}, 0},
-                      Route{"TheEscalatorToZone3fC", {8, 0}, 0}, Route{"TheLift", {0, 1}, 1},
-                      Route{"UpTheDownEscalator", {8, 2}, 2}, Route{"Waiting", {0, 3}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, Level10RouteTest,
+                         ::testing::Values(ChatRoute{"TheEscalatorToZone2fB", {4, 0}, 0},
+                                           ChatRoute{"TheEscalatorToZone3fC", {8, 0}, 0},
+                                           ChatRoute{"TheLift", {0, 1}, 1},
+                                           ChatRoute{"UpTheDownEscalator", {8, 2}, 2},
+                                           ChatRoute{"Waiting", {0, 3}, -1}),
+                         RouteName());
 
 // The chosen zone ends the lines after "ChangeChatTxt", with the suffix of the language, in
 // the bubble and in the dialogue's record.

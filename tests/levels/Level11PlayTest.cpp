@@ -1,12 +1,12 @@
 // Level 11 played through to each of its endings on the built packs.
 
 #include "levels/Level11.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level11PlayTest : public LevelPlayTest {
+class Level11PlayTest : public ChatLevelTest<Level11, 11> {
 protected:
     Level11* Start(bool accept = true) {
         Level11* level = LevelPlayTest::Start<Level11>(11);
@@ -31,7 +31,7 @@ struct Route {
     int ending;  // the achievement won; -1 for a failure without one
 };
 
-class Level11RouteTest : public Level11PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level11RouteTest : public ChatRouteTest<Level11PlayTest, Route> {};
 
 TEST_P(Level11RouteTest, EndsWithItsAchievementBatteryAndResult) {
     const Route& route = GetParam();
@@ -39,14 +39,11 @@ TEST_P(Level11RouteTest, EndsWithItsAchievementBatteryAndResult) {
     ASSERT_TRUE(level);
     EXPECT_EQ(Global(AppConst::KeyBattery), "90");
     ASSERT_TRUE(PlayTo(route.choices));
-    ExpectEndingSaved("L11", route.ending);
-    const bool success = route.ending == 0;
-    EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
-    if (level && level->setPainting) {
-        EXPECT_LE(level->setPainting->afterChat.Count(), 1u);
-    }
-    EXPECT_EQ(ExpectOneResult(), success);
-    EXPECT_EQ(Global(AppConst::KeyLevelNow), success ? "12" : "11");
+    ExpectRouteEnd([&] {
+        if (level && level->setPainting) {
+            EXPECT_LE(level->setPainting->afterChat.Count(), 1u);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level11RouteTest,
@@ -55,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, Level11RouteTest,
                                            Route{"FriendDeleted", true, {3}, 2},
                                            Route{"RudeToKevin", true, {2}, -1},
                                            Route{"ThreeRefusals", false, {}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RouteName());
 
 // Each refusal answers 100 lines further on, and the last refusal line answers any beyond it.
 TEST_F(Level11PlayTest, RefusalsAnswerFromLinesAHundredApartUpToTheLast) {

@@ -6,48 +6,36 @@
 #include "framework/LanguageManager.h"
 #include "levelengine/PortraitIdioms.h"
 #include "levels/Level12.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level12PlayTest : public LevelPlayTest {
+class Level12PlayTest : public ChatLevelTest<Level12, 12> {
 protected:
-    Level12* Start() {
-        Level12* level = LevelPlayTest::Start<Level12>(12);
-        SetSceneTaps({"Overlay/BlackMask"});  // the black-screen scene's bubble
-        return level;
-    }
+    Level12PlayTest() : ChatLevelTest({"Overlay/BlackMask"}) {}  // the black-screen scene's bubble
     static float Grey(const Graphic* g) { return g ? g->GetColor().r : -1; }
     static std::string Text(const std::string& line) {
         return LanguageManager::Instance()->GetLanguage("L12W" + line);
     }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level12RouteTest : public Level12PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level12RouteTest : public ChatRouteTest<Level12PlayTest> {};
 
 TEST_P(Level12RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L12", 12, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, Level12RouteTest,
-    ::testing::Values(Route{"WorthIt", {0, 0, 0}, 0}, Route{"AllAgain", {0, 0, 1}, 0},
+    ::testing::Values(ChatRoute{"WorthIt", {0, 0, 0}, 0}, ChatRoute{"AllAgain", {0, 0, 1}, 0},
                       // The centre narration opens four times: each of its lines comes once.
-                      Route{"TheLlamaLecture", {0, 0, 2}, 1}, Route{"Spoiler", {0, 1}, 2},
-                      Route{"ThePhone", {0, 2}, -1},
+                      ChatRoute{"TheLlamaLecture", {0, 0, 2}, 1}, ChatRoute{"Spoiler", {0, 1}, 2},
+                      ChatRoute{"ThePhone", {0, 2}, -1},
                       // The bottom narration opens from a choice, then from a line.
-                      Route{"CrunchyPopcorn", {1}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      ChatRoute{"CrunchyPopcorn", {1}, -1}),
+    RouteName());
 
 TEST_F(Level12PlayTest, TheLightsDimTheHallAndMiaThenBringHerBackAtOnce) {
     Ref<Level12> level = Start();

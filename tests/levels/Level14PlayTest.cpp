@@ -1,45 +1,32 @@
 // Level 14 played through to each of its endings on the built packs.
 
 #include "levels/Level14.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level14PlayTest : public LevelPlayTest {
-protected:
-    Level14* Start() { return LevelPlayTest::Start<Level14>(14); }
-};
+class Level14PlayTest : public ChatLevelTest<Level14, 14> {};
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level14RouteTest : public Level14PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level14RouteTest : public ChatRouteTest<Level14PlayTest> {};
 
 TEST_P(Level14RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    Ref<Level14> level = Start();
-    ASSERT_TRUE(level);
-    EXPECT_EQ(Global(AppConst::KeyBattery), "90");
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectEndingSaved("L14", route.ending);
-    const bool success = route.ending == 0;
-    EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
-    // The scales open the narration twice ("Aside1", then "Judge"): one subscription.
-    if (CenterAside* centre = level ? level->centerAside.Get() : nullptr) {
-        EXPECT_EQ(centre->afterChat.Count(), 1u);
-    }
-    EXPECT_EQ(ExpectOneResult(), success);
-    EXPECT_EQ(Global(AppConst::KeyLevelNow), success ? "15" : "14");
+    Ref<Level14> level;
+    ASSERT_TRUE(PlayRoute(&level));
+    ExpectRouteEnd([&] {
+        // The scales open the narration twice ("Aside1", then "Judge"): one subscription.
+        if (CenterAside* centre = level ? level->centerAside.Get() : nullptr) {
+            EXPECT_EQ(centre->afterChat.Count(), 1u);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level14RouteTest,
-                         ::testing::Values(Route{"TinyClass", {1}, 0}, Route{"GiantClass", {0}, 1},
-                                           Route{"BikePump", {2}, 2}, Route{"GoHome", {3}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"TinyClass", {1}, 0},
+                                           ChatRoute{"GiantClass", {0}, 1},
+                                           ChatRoute{"BikePump", {2}, 2},
+                                           ChatRoute{"GoHome", {3}, -1}),
+                         RouteName());
 
 // The tiny class's "Small" lives with the level object: the next play judges big again.
 TEST_F(Level14PlayTest, ARestartedLevelJudgesAPumpkinBigAgain) {

@@ -3,47 +3,33 @@
 #include "engine/render/Camera.h"
 #include "levelengine/ChoiceRows.h"
 #include "levels/Level16.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level16PlayTest : public LevelPlayTest {
+class Level16PlayTest : public ChatLevelTest<Level16, 16> {
 protected:
-    Level16* Start() {
-        Level16* level = LevelPlayTest::Start<Level16>(16);
-        SetSceneTaps({"ClickTrigger"});
-        return level;
-    }
+    Level16PlayTest() : ChatLevelTest({"ClickTrigger"}) {}
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for a failure without one
-};
-
-class Level16RouteTest : public Level16PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level16RouteTest : public ChatRouteTest<Level16PlayTest> {};
 
 TEST_P(Level16RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(Global(AppConst::KeyBattery), "90");
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectEndingSaved("L16", route.ending);
-    const bool success = route.ending == 0;
-    EXPECT_EQ(ExpectOneResult(), success);
-    EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
-    EXPECT_EQ(Global(AppConst::KeyLevelNow), success ? "17" : "16");
+    ASSERT_TRUE(PlayRoute());
+    ExpectRouteEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, Level16RouteTest,
-    ::testing::Values(Route{"GoldenFeather", {0, 1, 0, 0}, 0}, Route{"FeederThenHug", {0, 0, 0}, 1},
-                      Route{"Impression", {1}, 2}, Route{"WaitThenDance", {0, 1, 1}, 2},
-                      Route{"FeederThenDance", {0, 0, 1}, 2}, Route{"Whistle", {0, 1, 0, 1}, 2},
-                      Route{"Shout", {0, 2}, -1}, Route{"FeatherTickle", {2}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, Level16RouteTest,
+                         ::testing::Values(ChatRoute{"GoldenFeather", {0, 1, 0, 0}, 0},
+                                           ChatRoute{"FeederThenHug", {0, 0, 0}, 1},
+                                           ChatRoute{"Impression", {1}, 2},
+                                           ChatRoute{"WaitThenDance", {0, 1, 1}, 2},
+                                           ChatRoute{"FeederThenDance", {0, 0, 1}, 2},
+                                           ChatRoute{"Whistle", {0, 1, 0, 1}, 2},
+                                           ChatRoute{"Shout", {0, 2}, -1},
+                                           ChatRoute{"FeatherTickle", {2}, -1}),
+                         RouteName());
 
 // The first bubble leaves speaker and layer unknown: Mia's first line opens beside Pip's
 // opening thought, which stays.

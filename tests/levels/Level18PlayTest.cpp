@@ -2,14 +2,13 @@
 
 #include "levelengine/PortraitIdioms.h"
 #include "levels/Level18.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level18PlayTest : public LevelPlayTest {
+class Level18PlayTest : public ChatLevelTest<Level18, 18> {
 protected:
-    Level18* Start() { return LevelPlayTest::Start<Level18>(18); }
     // Ms. Quill's portrait on the right, while the portrait dialogue has one.
     static Image* Teacher(const Level18& level) {
         return PortraitImage(level.setPainting.Get(), 1, Level18::kTeacher);
@@ -28,36 +27,25 @@ protected:
     }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for a failure without one
-};
-
-class Level18RouteTest : public Level18PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level18RouteTest : public ChatRouteTest<Level18PlayTest> {};
 
 TEST_P(Level18RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    Ref<Level18> level = Start();
-    ASSERT_TRUE(level);
-    EXPECT_EQ(Global(AppConst::KeyBattery), "90");
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectEndingSaved("L18", route.ending);
-    const bool success = route.ending == 0;
-    EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
-    if (Phone* phone = level ? level->phone.Get() : nullptr) {
-        EXPECT_EQ(phone->afterChat.Count(), 1u);
-    }
-    EXPECT_EQ(ExpectOneResult(), success);
-    EXPECT_EQ(Global(AppConst::KeyLevelNow), success ? "19" : "18");
+    Ref<Level18> level;
+    ASSERT_TRUE(PlayRoute(&level));
+    ExpectRouteEnd([&] {
+        if (Phone* phone = level ? level->phone.Get() : nullptr) {
+            EXPECT_EQ(phone->afterChat.Count(), 1u);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level18RouteTest,
-                         ::testing::Values(Route{"RightToilet", {1, 0}, 0},
-                                           Route{"ReadOutLoud", {0, 1}, 1},
-                                           Route{"HallwayDuty", {1, 1}, 2}, Route{"OwnUp", {2}, -1},
-                                           Route{"Blocked", {0, 0}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"RightToilet", {1, 0}, 0},
+                                           ChatRoute{"ReadOutLoud", {0, 1}, 1},
+                                           ChatRoute{"HallwayDuty", {1, 1}, 2},
+                                           ChatRoute{"OwnUp", {2}, -1},
+                                           ChatRoute{"Blocked", {0, 0}, -1}),
+                         RouteName());
 
 // The hallway takes Ms. Quill's portrait away and the classroom brings her back; owning up
 // takes it a second after the choice, and nothing is left to take after that.

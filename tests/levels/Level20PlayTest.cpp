@@ -2,46 +2,31 @@
 
 #include "levelengine/PortraitIdioms.h"
 #include "levels/Level20.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level20PlayTest : public LevelPlayTest {
+class Level20PlayTest : public ChatLevelTest<Level20, 20> {
 protected:
-    Level20* Start() {
-        Level20* level = LevelPlayTest::Start<Level20>(20);
-        SetSceneTaps({"ClickTrigger"});
-        return level;
-    }
+    Level20PlayTest() : ChatLevelTest({"ClickTrigger"}) {}
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for a failure without one
-};
-
-class Level20RouteTest : public Level20PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level20RouteTest : public ChatRouteTest<Level20PlayTest> {};
 
 TEST_P(Level20RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(Global(AppConst::KeyBattery), "90");
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectEndingSaved("L20", route.ending);
-    const bool success = route.ending == 0;
-    EXPECT_EQ(ExpectOneResult(), success);
-    EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
-    EXPECT_EQ(Global(AppConst::KeyLevelNow), success ? "21" : "20");
+    ASSERT_TRUE(PlayRoute());
+    ExpectRouteEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, Level20RouteTest,
-    ::testing::Values(Route{"PicnicKnight", {0, 0, 0}, 0}, Route{"Homework", {2}, 1},
-                      Route{"SpoonAttack", {0, 1}, 2}, Route{"AllTheSandwiches", {0, 0, 1}, 2},
-                      Route{"HeadsetOff", {0, 2}, -1}, Route{"WithoutAsking", {1}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, Level20RouteTest,
+                         ::testing::Values(ChatRoute{"PicnicKnight", {0, 0, 0}, 0},
+                                           ChatRoute{"Homework", {2}, 1},
+                                           ChatRoute{"SpoonAttack", {0, 1}, 2},
+                                           ChatRoute{"AllTheSandwiches", {0, 0, 1}, 2},
+                                           ChatRoute{"HeadsetOff", {0, 2}, -1},
+                                           ChatRoute{"WithoutAsking", {1}, -1}),
+                         RouteName());
 
 // The call comes with its id and again without: only the first moves the chat and fills the
 // call picture; the goto line shows once the kitchen fills half the screen.

@@ -1,18 +1,14 @@
 // Level 21 played through to each of its endings on the built packs.
 
 #include "levels/Level21.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level21PlayTest : public LevelPlayTest {
+class Level21PlayTest : public ChatLevelTest<Level21, 21> {
 protected:
-    Level21* Start() {
-        Level21* level = LevelPlayTest::Start<Level21>(21);
-        SetSceneTaps({"ClickTrigger"});
-        return level;
-    }
+    Level21PlayTest() : ChatLevelTest({"ClickTrigger"}) {}
     // Plays until the chat stands on line n with its tap area free.
     bool PlayToLine(int n) {
         for (int i = 0; i < 200; ++i) {
@@ -28,32 +24,20 @@ protected:
     }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for a failure without one
-};
-
-class Level21RouteTest : public Level21PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level21RouteTest : public ChatRouteTest<Level21PlayTest> {};
 
 TEST_P(Level21RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(Global(AppConst::KeyBattery), "90");
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectEndingSaved("L21", route.ending);
-    const bool success = route.ending == 0;
-    EXPECT_EQ(ExpectOneResult(), success);
-    EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
-    EXPECT_EQ(Global(AppConst::KeyLevelNow), success ? "22" : "21");
+    ASSERT_TRUE(PlayRoute());
+    ExpectRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level21RouteTest,
-                         ::testing::Values(Route{"CalmFace", {0, 0}, 0}, Route{"Scream", {1}, 1},
-                                           Route{"ScreamAndRun", {0, 1}, 1},
-                                           Route{"UnderTheSofa", {2}, 2},
-                                           Route{"Cartoons", {3}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"CalmFace", {0, 0}, 0},
+                                           ChatRoute{"Scream", {1}, 1},
+                                           ChatRoute{"ScreamAndRun", {0, 1}, 1},
+                                           ChatRoute{"UnderTheSofa", {2}, 2},
+                                           ChatRoute{"Cartoons", {3}, -1}),
+                         RouteName());
 
 // The opening's last bubble leaves speaker and layer unknown: Mia's first line opens beside
 // Pip's thought, which stays.

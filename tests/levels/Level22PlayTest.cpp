@@ -6,42 +6,33 @@
 #include "framework/LanguageManager.h"
 #include "levelengine/PortraitIdioms.h"
 #include "levels/Level22.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level22PlayTest : public LevelPlayTest {
+class Level22PlayTest : public ChatLevelTest<Level22, 22> {
 protected:
-    Level22* Start() { return LevelPlayTest::Start<Level22>(22); }
     static std::string Line(int n) {
         return LanguageManager::Instance()->GetLanguage("L22W" + std::to_string(n));
     }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level22RouteTest : public Level22PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level22RouteTest : public ChatRouteTest<Level22PlayTest> {};
 
 TEST_P(Level22RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
+    ASSERT_TRUE(PlayRoute());
     // Both narrations open twice on the way ("Aside2", "Hide", "Aside2Again"; "Aside1" and
     // "Role3DownAndAside1"): ExpectChatEnding holds each to one subscription.
-    ExpectChatEnding("L22", 22, route.ending);
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level22RouteTest,
-                         ::testing::Values(Route{"ThreeSpoons", {0}, 0},
-                                           Route{"SlipperyNight", {1}, 1},
-                                           Route{"FrozenGhosts", {2}, 2},
-                                           Route{"BackToBed", {3}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"ThreeSpoons", {0}, 0},
+                                           ChatRoute{"SlipperyNight", {1}, 1},
+                                           ChatRoute{"FrozenGhosts", {2}, 2},
+                                           ChatRoute{"BackToBed", {3}, -1}),
+                         RouteName());
 
 // "AddChatNumber3" on 1031 skips the runners' three lines: the bottom narration opens on 1035.
 TEST_F(Level22PlayTest, TheFridgeJumpOpensTheBottomNarrationOnTheFourthLineAfter) {

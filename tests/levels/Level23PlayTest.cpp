@@ -4,38 +4,29 @@
 
 #include "levelengine/PortraitIdioms.h"
 #include "levels/Level23.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level23PlayTest : public LevelPlayTest {
+class Level23PlayTest : public ChatLevelTest<Level23, 23> {
 protected:
-    Level23* Start() { return LevelPlayTest::Start<Level23>(23); }
     static bool Shown(const Ref<GameObject>& go) { return go.Get() && go->ActiveSelf(); }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level23RouteTest : public Level23PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level23RouteTest : public ChatRouteTest<Level23PlayTest> {};
 
 TEST_P(Level23RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L23", 23, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level23RouteTest,
-                         ::testing::Values(Route{"SpecialDelivery", {0}, 0},
-                                           Route{"ThreeLayersDown", {1}, 1},
-                                           Route{"WorstActor", {2}, 2},
-                                           Route{"Runaway", {3}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"SpecialDelivery", {0}, 0},
+                                           ChatRoute{"ThreeLayersDown", {1}, 1},
+                                           ChatRoute{"WorstActor", {2}, 2},
+                                           ChatRoute{"Runaway", {3}, -1}),
+                         RouteName());
 
 // "ChangeBG1" (1024) keeps the phone: the classroom is shown and the next line waits in the
 // phone, back in place; "ChangeBG2" (1026) drops it and the dialogue shows 1027.

@@ -2,18 +2,14 @@
 
 #include "levelengine/ChoiceRows.h"
 #include "levels/Level24.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level24PlayTest : public LevelPlayTest {
+class Level24PlayTest : public ChatLevelTest<Level24, 24> {
 protected:
-    Level24* Start() {
-        Level24* level = LevelPlayTest::Start<Level24>(24);
-        SetSceneTaps({"ClickTrigger"});
-        return level;
-    }
+    Level24PlayTest() : ChatLevelTest({"ClickTrigger"}) {}
     static std::vector<std::string> Marks() {
         return {ChoiceRows::HintMark(Level24::kRunRow), ChoiceRows::HintMark(Level24::kLeanInRow),
                 ChoiceRows::HintMark(Level24::kFashionRow)};
@@ -27,19 +23,12 @@ struct Route {
     std::vector<std::string> marks;  // of rows 31, 51 and 60 once the dinner began
 };
 
-class Level24RouteTest : public Level24PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level24RouteTest : public ChatRouteTest<Level24PlayTest, Route> {};
 
 TEST_P(Level24RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(Global(AppConst::KeyBattery), "90");
-    ASSERT_TRUE(PlayTo(route.choices));
-    EXPECT_EQ(Marks(), route.marks);
-    ExpectEndingSaved("L24", route.ending);
-    const bool success = route.ending == 0;
-    EXPECT_EQ(ExpectOneResult(), success);
-    EXPECT_EQ(Global(AppConst::KeyBattery), success ? "95" : "90");
-    EXPECT_EQ(Global(AppConst::KeyLevelNow), success ? "25" : "24");
+    ASSERT_TRUE(PlayRoute());
+    EXPECT_EQ(Marks(), GetParam().marks);
+    ExpectRouteEnd();
 }
 
 const std::vector<std::string> kNoShower = {"0", "1", "1"};
@@ -52,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Route{"ShowerAndVestEaten", {0, 0, 0, 0, 1}, -1, {"0", "0", "0"}},
                       Route{"ShowerAndShirtEaten", {0, 1, 0, 1}, -1, {"1", "0", "0"}},
                       Route{"ShowerAndShirtRunHome", {0, 2, 1}, 1, {"1", "0", "0"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    RouteName());
 
 // A new shirt skips the talk about the smell; the shower keeps the clothes panel from arming the
 // floating button's choice hint.

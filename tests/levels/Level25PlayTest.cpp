@@ -3,37 +3,26 @@
 // in the centre narration and the eight-line jump.
 
 #include "levels/Level25.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level25PlayTest : public LevelPlayTest {
-protected:
-    Level25* Start() { return LevelPlayTest::Start<Level25>(25); }
-};
+class Level25PlayTest : public ChatLevelTest<Level25, 25> {};
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level25RouteTest : public Level25PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level25RouteTest : public ChatRouteTest<Level25PlayTest> {};
 
 TEST_P(Level25RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L25", 25, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level25RouteTest,
-                         ::testing::Values(Route{"PricklyThieves", {0}, 0},
-                                           Route{"FamilyMatters", {1}, 1},
-                                           Route{"AWarmThief", {2}, 2},
-                                           Route{"ShopTomatoes", {3}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"PricklyThieves", {0}, 0},
+                                           ChatRoute{"FamilyMatters", {1}, 1},
+                                           ChatRoute{"AWarmThief", {2}, 2},
+                                           ChatRoute{"ShopTomatoes", {3}, -1}),
+                         RouteName());
 
 // The phone's operation line ends the chat; a second call of the change (another operation
 // line reaching the phone's handler) builds no second dialogue and moves no line on.

@@ -2,37 +2,26 @@
 // the bottom narration, the choice cut to a week later, the two-line jump.
 
 #include "levels/Level27.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level27PlayTest : public LevelPlayTest {
-protected:
-    Level27* Start() { return LevelPlayTest::Start<Level27>(27); }
-};
+class Level27PlayTest : public ChatLevelTest<Level27, 27> {};
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;
-};
-
-class Level27RouteTest : public Level27PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level27RouteTest : public ChatRouteTest<Level27PlayTest> {};
 
 TEST_P(Level27RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L27", 27, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level27RouteTest,
-                         ::testing::Values(Route{"AManOfTaste", {0}, 0},
-                                           Route{"UnderTheBed", {1}, 1},
-                                           Route{"TummySomersaults", {2}, 2},
-                                           Route{"EelPie", {3}, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"AManOfTaste", {0}, 0},
+                                           ChatRoute{"UnderTheBed", {1}, 1},
+                                           ChatRoute{"TummySomersaults", {2}, 2},
+                                           ChatRoute{"EelPie", {3}, 2}),
+                         RouteName());
 
 // The choice "Cut" reaches AfterChoice with its id and then without: one cut, whose goto line
 // shows once, 3 s on, and the next tap moves one line.

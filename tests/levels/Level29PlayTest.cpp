@@ -3,38 +3,29 @@
 // summit, which only clears), the four-line jump.
 
 #include "levels/Level29.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level29PlayTest : public LevelPlayTest {
+class Level29PlayTest : public ChatLevelTest<Level29, 29> {
 protected:
-    Level29* Start() { return LevelPlayTest::Start<Level29>(29); }
     static bool Shown(const Ref<GameObject>& go) { return go.Get() && go->ActiveSelf(); }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level29RouteTest : public Level29PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level29RouteTest : public ChatRouteTest<Level29PlayTest> {};
 
 TEST_P(Level29RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L29", 29, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level29RouteTest,
-                         ::testing::Values(Route{"OnTopOfTheWorld", {0}, 0},
-                                           Route{"APoliteBear", {1}, 1},
-                                           Route{"StillAtTheBottom", {2}, 2},
-                                           Route{"GoHome", {3}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"OnTopOfTheWorld", {0}, 0},
+                                           ChatRoute{"APoliteBear", {1}, 1},
+                                           ChatRoute{"StillAtTheBottom", {2}, 2},
+                                           ChatRoute{"GoHome", {3}, -1}),
+                         RouteName());
 
 // The first cut (1011, on the trail) goes on to the summit; the second (1013, at the summit)
 // clears the dialogue and leaves the summit standing.

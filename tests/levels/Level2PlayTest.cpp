@@ -2,47 +2,33 @@
 // portraits moved by name, the narrations and the Ferris wheel's epilogue.
 
 #include "levels/Level2.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level2PlayTest : public LevelPlayTest {
+class Level2PlayTest : public ChatLevelTest<Level2, 2> {
 protected:
-    Level2* Start() {
-        Level2* level = LevelPlayTest::Start<Level2>(2);
-        SetSceneTaps({"Overlay/ClickTrigger"});  // the epilogue's tap area
-        return level;
-    }
+    Level2PlayTest() : ChatLevelTest({"Overlay/ClickTrigger"}) {}  // the epilogue's tap area
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;   // the achievement won; -1 for the failure without one
-    bool banner;  // the result waits for the banner (the epilogue shows it at once)
-};
-
-class Level2RouteTest : public Level2PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level2RouteTest : public ChatRouteTest<Level2PlayTest> {};
 
 TEST_P(Level2RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    EXPECT_EQ(Global(AppConst::KeyBattery), "90");
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L2", 2, route.ending, route.banner);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, Level2RouteTest,
-    ::testing::Values(Route{"CocoaAndTheFerrisWheel", {0, 0}, 0, false},
-                      Route{"CandyFlossForPip", {0, 3}, 0, true},
+    ::testing::Values(ChatRoute{"CocoaAndTheFerrisWheel", {0, 0}, 0, false},
+                      ChatRoute{"CandyFlossForPip", {0, 3}, 0, true},
                       // The advice's narration comes back to the same question.
-                      Route{"AdviceThenCandyFloss", {2, 0, 3}, 0, true},
-                      Route{"DotPicksTheCoaster", {0, 1}, 1, true},
-                      Route{"SevenEspressos", {1}, 2, true},
-                      Route{"BehindTheBalloons", {0, 2}, -1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      ChatRoute{"AdviceThenCandyFloss", {2, 0, 3}, 0, true},
+                      ChatRoute{"DotPicksTheCoaster", {0, 1}, 1, true},
+                      ChatRoute{"SevenEspressos", {1}, 2, true},
+                      ChatRoute{"BehindTheBalloons", {0, 2}, -1, true}),
+    RouteName());
 
 TEST_F(Level2PlayTest, TheEpilogueTakesATapOnlyBetweenItsStepsAndWinsOnTheEighth) {
     Ref<Level2> level = Start();

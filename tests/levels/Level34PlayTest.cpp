@@ -4,36 +4,26 @@
 
 #include "levelengine/PortraitIdioms.h"
 #include "levels/Level34.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level34PlayTest : public LevelPlayTest {
-protected:
-    Level34* Start() { return LevelPlayTest::Start<Level34>(34); }
-};
+class Level34PlayTest : public ChatLevelTest<Level34, 34> {};
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level34RouteTest : public Level34PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level34RouteTest : public ChatRouteTest<Level34PlayTest> {};
 
 TEST_P(Level34RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L34", 34, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level34RouteTest,
-                         ::testing::Values(Route{"ASandwichInStone", {0}, 0},
-                                           Route{"OneMillionCoins", {1}, 1},
-                                           Route{"WeeOo", {3}, 2}, Route{"SnackBar", {2}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"ASandwichInStone", {0}, 0},
+                                           ChatRoute{"OneMillionCoins", {1}, 1},
+                                           ChatRoute{"WeeOo", {3}, 2},
+                                           ChatRoute{"SnackBar", {2}, -1}),
+                         RouteName());
 
 // The phone's "ChangeBGToExhibition" (1007) goes on at the next line; the dialogue's, on 1023,
 // at 1029. Leo keels over to -90 degrees on the line after "Role8Down".

@@ -3,39 +3,28 @@
 // under a fade that still shows its black after the scare.
 
 #include "levels/Level35.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level35PlayTest : public LevelPlayTest {
-protected:
-    Level35* Start() { return LevelPlayTest::Start<Level35>(35); }
-};
+class Level35PlayTest : public ChatLevelTest<Level35, 35> {};
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level35RouteTest : public Level35PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level35RouteTest : public ChatRouteTest<Level35PlayTest> {};
 
 TEST_P(Level35RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
+    ASSERT_TRUE(PlayRoute());
     // The ghost scared first opens the centre narration twice: ExpectChatEnding holds it to
     // one subscription, so its ending line runs once.
-    ExpectChatEnding("L35", 35, route.ending);
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level35RouteTest,
-                         ::testing::Values(Route{"LouderThanAGhost", {0}, 0},
-                                           Route{"HauntedByGuilt", {1}, 1},
-                                           Route{"BannedForLife", {2}, 2},
-                                           Route{"CandyFloss", {3}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"LouderThanAGhost", {0}, 0},
+                                           ChatRoute{"HauntedByGuilt", {1}, 1},
+                                           ChatRoute{"BannedForLife", {2}, 2},
+                                           ChatRoute{"CandyFloss", {3}, -1}),
+                         RouteName());
 
 // The scare takes the black away at its end; Gus's leave (1015) after it still fades through
 // black, and the dialogue goes on at the line after.

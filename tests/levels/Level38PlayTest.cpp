@@ -3,36 +3,26 @@
 
 #include "levelengine/PortraitIdioms.h"
 #include "levels/Level38.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level38PlayTest : public LevelPlayTest {
-protected:
-    Level38* Start() { return LevelPlayTest::Start<Level38>(38); }
-};
+class Level38PlayTest : public ChatLevelTest<Level38, 38> {};
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level38RouteTest : public Level38PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level38RouteTest : public ChatRouteTest<Level38PlayTest> {};
 
 TEST_P(Level38RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L38", 38, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level38RouteTest,
-                         ::testing::Values(Route{"TheTastiestScience", {0}, 0},
-                                           Route{"ARoundZero", {1}, 1}, Route{"PinkLava", {2}, 2},
-                                           Route{"MiasVolcano", {3}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"TheTastiestScience", {0}, 0},
+                                           ChatRoute{"ARoundZero", {1}, 1},
+                                           ChatRoute{"PinkLava", {2}, 2},
+                                           ChatRoute{"MiasVolcano", {3}, -1}),
+                         RouteName());
 
 // Ms. Quill's portrait is there before the cut and gone after it; the shop shows for its lines
 // and is gone again back in the hall.

@@ -8,7 +8,7 @@
 #include "levelengine/ChoiceRows.h"
 #include "levels/Level3.h"
 #include "screens/Window_Setting.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
@@ -26,13 +26,9 @@ constexpr int kSip = 0, kShout = 1, kShowOff = 2;   // the Man in Black is back
 constexpr int kKungFu = 0, kTea = 1, kPistol = 2;   // the Sleepy Palm
 }  // namespace Pick
 
-class Level3PlayTest : public LevelPlayTest {
+class Level3PlayTest : public ChatLevelTest<Level3, 3> {
 protected:
-    Level3* Start() {
-        Level3* level = LevelPlayTest::Start<Level3>(3);
-        SetSceneTaps({"BlackMask", "MidAside", "ClickTrigger"});
-        return level;
-    }
+    Level3PlayTest() : ChatLevelTest({"BlackMask", "MidAside", "ClickTrigger"}) {}
     std::string Music() const {
         AudioSource* bgm = SoundManager::Instance()->BGMSource();
         return bgm && bgm->Clip() ? bgm->Clip()->Name() : "";
@@ -65,17 +61,11 @@ protected:
     }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for a failure without one
-};
-
-class Level3RouteTest : public Level3PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level3RouteTest : public ChatRouteTest<Level3PlayTest> {};
 
 TEST_P(Level3RouteTest, EndsWithItsAchievementBatteryAndResult) {
     using namespace Pick;
-    const Route& route = GetParam();
+    const ChatRoute& route = GetParam();
     ASSERT_NE(Start(), nullptr);
     const double start = m_World->RealTime();
     ASSERT_TRUE(PlayTo(route.choices));
@@ -91,26 +81,26 @@ using namespace Pick;
 INSTANTIATE_TEST_SUITE_P(
     Endings, Level3RouteTest,
     ::testing::Values(
-        Route{"TeaForTheManInBlack", {kOutLoud, kPose, kBamboo, kTeaHouse, kSip, kTea}, 0},
-        Route{
+        ChatRoute{"TeaForTheManInBlack", {kOutLoud, kPose, kBamboo, kTeaHouse, kSip, kTea}, 0},
+        ChatRoute{
             "ThePistol",
             {kWhisper, kPinch, kDoors, kRight, kBonk, kOpen, kBamboo - 1, kTeaHouse, kSip, kPistol},
             0},
-        Route{"BackingAwayThenThePistol",
-              {kOutLoud, kPose, kDoors, kRight, kBackAway, kOpen, kBamboo - 1, kTeaHouse, kSip,
-               kPistol},
-              0},
-        Route{"TheHotSpring", {kOutLoud, kPose, kBamboo, kSteam}, 1},
-        Route{"TheMiddleDoorThrice", {kOutLoud, kPinch, kDoors, kMiddle, kMiddle, kMiddle}, 2},
-        Route{"TheStone", {kOutLoud, kPose, kDoors, kLeft}, -1},
-        Route{"BlowingOutTheLantern", {kOutLoud, kPose, kDoors, kRight, kBlow}, -1},
-        Route{"TheBoxKeptShut", {kOutLoud, kPose, kDoors, kRight, kBonk, kKeepShut}, -1},
-        Route{
+        ChatRoute{"BackingAwayThenThePistol",
+                  {kOutLoud, kPose, kDoors, kRight, kBackAway, kOpen, kBamboo - 1, kTeaHouse, kSip,
+                   kPistol},
+                  0},
+        ChatRoute{"TheHotSpring", {kOutLoud, kPose, kBamboo, kSteam}, 1},
+        ChatRoute{"TheMiddleDoorThrice", {kOutLoud, kPinch, kDoors, kMiddle, kMiddle, kMiddle}, 2},
+        ChatRoute{"TheStone", {kOutLoud, kPose, kDoors, kLeft}, -1},
+        ChatRoute{"BlowingOutTheLantern", {kOutLoud, kPose, kDoors, kRight, kBlow}, -1},
+        ChatRoute{"TheBoxKeptShut", {kOutLoud, kPose, kDoors, kRight, kBonk, kKeepShut}, -1},
+        ChatRoute{
             "KungFuAgainstTheSleepyPalm", {kOutLoud, kPose, kBamboo, kTeaHouse, kSip, kKungFu}, -1},
-        Route{"ShowingOff", {kOutLoud, kPose, kBamboo, kTeaHouse, kShowOff}, -1},
-        Route{"TheShout", {kOutLoud, kPose, kBamboo, kTeaHouse, kShout}, -1},
-        Route{"WaitingForChapterTwo", {kOutLoud, kPose, kSleep}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ChatRoute{"ShowingOff", {kOutLoud, kPose, kBamboo, kTeaHouse, kShowOff}, -1},
+        ChatRoute{"TheShout", {kOutLoud, kPose, kBamboo, kTeaHouse, kShout}, -1},
+        ChatRoute{"WaitingForChapterTwo", {kOutLoud, kPose, kSleep}, -1}),
+    RouteName());
 
 TEST_F(Level3PlayTest, EachTapOfTheSceneStepsOneLine) {
     Level3* level = Start();

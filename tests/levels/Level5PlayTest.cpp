@@ -7,7 +7,7 @@
 #include "framework/LanguageManager.h"
 #include "levelengine/ChoiceRows.h"
 #include "levels/Level5.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
@@ -24,29 +24,19 @@ constexpr int kPolite = 0, kJimmy = 1, kAttack = 2;                         // t
 constexpr int kStep = 0, kBonk = 1;                                         // the Planner's trap
 }  // namespace Pick
 
-class Level5PlayTest : public LevelPlayTest {
+class Level5PlayTest : public ChatLevelTest<Level5, 5> {
 protected:
-    Level5* Start() {
-        Level5* level = LevelPlayTest::Start<Level5>(5);
-        SetSceneTaps({"BlackMask", "SystemAside", "ClickTrigger"});
-        return level;
-    }
+    Level5PlayTest() : ChatLevelTest({"BlackMask", "SystemAside", "ClickTrigger"}) {}
     static size_t Listeners(const Image* area) {
         const auto* button = area ? area->GetComponent<Button>() : nullptr;
         return button ? button->onClick.Count() : 0;
     }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for a failure without one
-};
-
-class Level5RouteTest : public Level5PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level5RouteTest : public ChatRouteTest<Level5PlayTest> {};
 
 TEST_P(Level5RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
+    const ChatRoute& route = GetParam();
     ASSERT_NE(Start(), nullptr);
     const double start = m_World->RealTime();
     ASSERT_TRUE(PlayTo(route.choices));
@@ -61,27 +51,29 @@ using namespace Pick;
 INSTANTIATE_TEST_SUITE_P(
     Endings, Level5RouteTest,
     ::testing::Values(
-        Route{"PoliteToTheBear",
-              {kDownload, kSmash, kTakeMap, kCave, kPoke, kYes, kPolite, kBonk},
-              0},
-        Route{"APotionAndAskingTwice",
-              {kDownload, kDrink, kTakeMap, kCave, kPoke, kNo, kYes, kPolite, kBonk},
-              0},
-        Route{"TheShopAndARunFirst",
-              {kDownload, kSmash, kTakeMap, kCave, kScroll, kCave, kRunAway, kCave, kPoke, kYes,
-               kPolite, kBonk},
-              0},
-        Route{"SkippingTheTutorial", {kDownload, kSkip}, 1},
-        Route{"NoTwice", {kDownload, kSmash, kTakeMap, kCave, kPoke, kNo, kNo}, 1},
-        Route{"CountingSheep", {kNeedSleep}, 2},
-        Route{"PhoneDown", {kDownload, kSmash, kPhoneDown}, -1},
-        Route{"BedInsteadOfTheCave", {kDownload, kSmash, kTakeMap, kBed}, -1},
-        Route{"Jimmy", {kDownload, kSmash, kTakeMap, kCave, kPoke, kYes, kJimmy}, -1},
-        Route{"ClosingTheGame", {kDownload, kSmash, kTakeMap, kCave, kClose}, -1},
-        Route{"AttackingTheBear", {kDownload, kSmash, kTakeMap, kCave, kPoke, kYes, kAttack}, -1},
-        Route{"HidingBehindARock", {kDownload, kSmash, kTakeMap, kCave, kHide}, -1},
-        Route{"TheTrap", {kDownload, kSmash, kTakeMap, kCave, kPoke, kYes, kPolite, kStep}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+        ChatRoute{"PoliteToTheBear",
+                  {kDownload, kSmash, kTakeMap, kCave, kPoke, kYes, kPolite, kBonk},
+                  0},
+        ChatRoute{"APotionAndAskingTwice",
+                  {kDownload, kDrink, kTakeMap, kCave, kPoke, kNo, kYes, kPolite, kBonk},
+                  0},
+        ChatRoute{"TheShopAndARunFirst",
+                  {kDownload, kSmash, kTakeMap, kCave, kScroll, kCave, kRunAway, kCave, kPoke, kYes,
+                   kPolite, kBonk},
+                  0},
+        ChatRoute{"SkippingTheTutorial", {kDownload, kSkip}, 1},
+        ChatRoute{"NoTwice", {kDownload, kSmash, kTakeMap, kCave, kPoke, kNo, kNo}, 1},
+        ChatRoute{"CountingSheep", {kNeedSleep}, 2},
+        ChatRoute{"PhoneDown", {kDownload, kSmash, kPhoneDown}, -1},
+        ChatRoute{"BedInsteadOfTheCave", {kDownload, kSmash, kTakeMap, kBed}, -1},
+        ChatRoute{"Jimmy", {kDownload, kSmash, kTakeMap, kCave, kPoke, kYes, kJimmy}, -1},
+        ChatRoute{"ClosingTheGame", {kDownload, kSmash, kTakeMap, kCave, kClose}, -1},
+        ChatRoute{
+            "AttackingTheBear", {kDownload, kSmash, kTakeMap, kCave, kPoke, kYes, kAttack}, -1},
+        ChatRoute{"HidingBehindARock", {kDownload, kSmash, kTakeMap, kCave, kHide}, -1},
+        ChatRoute{
+            "TheTrap", {kDownload, kSmash, kTakeMap, kCave, kPoke, kYes, kPolite, kStep}, -1}),
+    RouteName());
 
 TEST_F(Level5PlayTest, EnteringTheGameTwiceStillStepsOneLineATap) {
     Level5* level = Start();

@@ -3,37 +3,26 @@
 // muted chat and the newspaper of the next morning.
 
 #include "levels/Level7.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level7PlayTest : public LevelPlayTest {
-protected:
-    Level7* Start() { return LevelPlayTest::Start<Level7>(7); }
-};
+class Level7PlayTest : public ChatLevelTest<Level7, 7> {};
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for a failure without one
-};
-
-class Level7RouteTest : public Level7PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level7RouteTest : public ChatRouteTest<Level7PlayTest> {};
 
 TEST_P(Level7RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L7", 7, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, Level7RouteTest,
-    ::testing::Values(Route{"SamComesDown", {2, 0, 1}, 0}, Route{"NightInspector", {1}, 1},
-                      Route{"MidnightSong", {2, 2}, 2}, Route{"ShoutForNed", {2, 1}, -1},
-                      Route{"TheMutedChat", {2, 0, 0}, -1}, Route{"TheDrainpipe", {0}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(ChatRoute{"SamComesDown", {2, 0, 1}, 0}, ChatRoute{"NightInspector", {1}, 1},
+                      ChatRoute{"MidnightSong", {2, 2}, 2}, ChatRoute{"ShoutForNed", {2, 1}, -1},
+                      ChatRoute{"TheMutedChat", {2, 0, 0}, -1}, ChatRoute{"TheDrainpipe", {0}, -1}),
+    RouteName());
 
 // The choice "Phone" opens the phone on its chat at once, titled, on the goto line of row
 // L7C20; the second call of the choice (without an id) opens nothing more.

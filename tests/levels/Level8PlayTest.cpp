@@ -7,42 +7,33 @@
 #include "framework/LanguageManager.h"
 #include "levelengine/PortraitIdioms.h"
 #include "levels/Level8.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level8PlayTest : public LevelPlayTest {
+class Level8PlayTest : public ChatLevelTest<Level8, 8> {
 protected:
-    Level8* Start() { return LevelPlayTest::Start<Level8>(8); }
     static std::string Picture(const Image* image) {
         return image && image->GetSprite() ? image->GetSprite()->Name() : "";
     }
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level8RouteTest : public Level8PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level8RouteTest : public ChatRouteTest<Level8PlayTest> {};
 
 TEST_P(Level8RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L8", 8, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, Level8RouteTest,
-    ::testing::Values(Route{"TheVestAndThePie", {0, 0, 0}, 0},
-                      // The joke comes back to the pie at 1022.
-                      Route{"TheBeachSuitAndTheJoke", {1, 1, 0}, 0},
-                      Route{"ThePrizePie", {0, 2}, 1}, Route{"TheTongs", {1, 0, 1}, 2},
-                      Route{"PipChooses", {2}, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, Level8RouteTest,
+                         ::testing::Values(ChatRoute{"TheVestAndThePie", {0, 0, 0}, 0},
+                                           // The joke comes back to the pie at 1022.
+                                           ChatRoute{"TheBeachSuitAndTheJoke", {1, 1, 0}, 0},
+                                           ChatRoute{"ThePrizePie", {0, 2}, 1},
+                                           ChatRoute{"TheTongs", {1, 0, 1}, 2},
+                                           ChatRoute{"PipChooses", {2}, -1}),
+                         RouteName());
 
 // The costume changes Ned's portrait; "IsVest" shows the line after next only with the vest,
 // and the beach suit's line skips the vest's line on the next tap, not by itself.
