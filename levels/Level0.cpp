@@ -8,6 +8,7 @@
 #include "framework/LanguageManager.h"
 #include "framework/WindowManager.h"
 #include "levelengine/LevelConventions.h"
+#include "levelengine/PortraitIdioms.h"
 #include "levelengine/Timing.h"
 #include "screens/SystemButton.h"
 
@@ -16,6 +17,7 @@ namespace tessaly {
 namespace {
 
 constexpr double kBubbleTime = 0.2;
+constexpr double kOpeningHold = 1.0;  // the black between the opening and the dialogue
 constexpr double kTextOut = 0.5;
 constexpr double kTextIn = 1.0;
 // After the red text of the black-mask narration the level fails this much later.
@@ -69,27 +71,15 @@ void Level0::Init() {
 }
 
 void Level0::ChangeBG() {
-    Image* mask = blackMask.Get();
     Ref<Level0> self = this;
-    auto startDialogue = [self] {
-        Level0* level = self.Get();
-        if (!level) return;
-        SetPaintingChat* chat = level->LoadPrefab(level->setPainting, "SetPaintingChat");
-        if (!chat) return;
-        chat->m_LevelName = level->m_LevelName;
-        chat->Init();
-        chat->afterChat.Add(level, &Level0::AfterChat);
-        chat->afterChoice.Add(level, &Level0::AfterChoice);
-    };
-    auto hideOpening = [self] {
-        if (Level0* level = self.Get()) SetShown(level->dormitory.Get(), false);
-    };
-    if (!mask) {
-        hideOpening();
-        startDialogue();
-        return;
-    }
-    PlainFade(this, *mask, {.onBlack = hideOpening, .holdBlack = 1.0, .onClear = startDialogue});
+    LeaveOpening(
+        *this, blackMask.Get(), dormitory.Get(),
+        [self] {
+            if (Level0* level = self.Get())
+                OpenPortraitDialogue(*level, level->setPainting, &Level0::AfterChat,
+                                     &Level0::AfterChoice);
+        },
+        kOpeningHold);
 }
 
 void Level0::AfterChat() {

@@ -4,6 +4,7 @@
 #include "engine/tween/UiTweens.h"
 #include "framework/WindowManager.h"
 #include "levelengine/LevelConventions.h"
+#include "levelengine/PortraitIdioms.h"
 #include "levelengine/Timing.h"
 #include "screens/SystemButton.h"
 
@@ -57,21 +58,11 @@ void Level21::Init() {
 
 void Level21::ChangeBG() {
     Ref<Level21> self = this;
-    auto hideOpening = [self] {
-        if (Level21* level = self.Get()) SetShown(level->dormitory.Get(), false);
-    };
     // The line the opening stopped at opens the chat; its speaker and layer stay unknown.
-    auto firstBubble = [self] {
+    LeaveOpening(*this, blackMask.Get(), dormitory.Get(), [self] {
         Level21* level = self.Get();
         if (level && level->RefreshChatInfo()) level->m_Chat.ShowFirstLine(false);
-    };
-    Image* mask = blackMask.Get();
-    if (!mask) {
-        hideOpening();
-        firstBubble();
-        return;
-    }
-    PlainFade(this, *mask, {.onBlack = hideOpening, .onClear = firstBubble});
+    });
 }
 
 void Level21::ClickTrigger() {

@@ -158,27 +158,14 @@ void Level39::Fireworks(RectTransform& firework) {
 }
 
 void Level39::ChangeBG() {
-    Ref<Level39> self = this;
-    auto hideOpening = [self] {
-        if (Level39* level = self.Get()) SetShown(level->dormitory.Get(), false);
-    };
-    auto startDialogue = [self] {
-        Level39* level = self.Get();
-        if (!level) return;
-        if (SetPaintingChat* chat = level->LoadPrefab(level->setPainting, "SetPaintingChat")) {
-            chat->Init();
-            SubscribeOnce(chat->afterChat, level, &Level39::AfterChat);
-        }
-    };
-    Image* mask = blackMask.Get();
-    if (!mask) {
+    if (!blackMask.Get())
         Log::Error("the festival has no black mask: the dialogue starts without its fade",
                    m_LevelName);
-        hideOpening();
-        startDialogue();
-        return;
-    }
-    PlainFade(this, *mask, {.onBlack = hideOpening, .onClear = startDialogue});
+    Ref<Level39> self = this;
+    LeaveOpening(*this, blackMask.Get(), dormitory.Get(), [self] {
+        if (Level39* level = self.Get())
+            OpenPortraitDialogue(*level, level->setPainting, &Level39::AfterChat);
+    });
 }
 
 void Level39::AfterChat() {
