@@ -459,6 +459,13 @@ std::vector<OperationRule> ChatEndings(Widget w) {
             {w, "Failed", {}, "Failed"}};
 }
 
+void AddChatEndings(LevelScript& s, std::initializer_list<Widget> widgets) {
+    for (Widget w : widgets)
+        for (OperationRule& r : ChatEndings(w)) s.operations.push_back(r);
+    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
+    s.endingCount = 3;
+}
+
 const std::vector<LevelScript>& LevelScripts() {
 #define TESSALY_LEVEL_MODEL(name) LevelModel_##name(),
     static const std::vector<LevelScript> scripts = {

@@ -8,6 +8,7 @@
 //     LevelScript LevelModel_L<n>()
 // which the build finds by itself (see levels/README.md).
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,9 @@ const LevelScript* FindLevelScript(const std::string& level);
 
 // The shared ending ids ("Success", "Failed1", "Failed2", "Failed") on a widget.
 std::vector<OperationRule> ChatEndings(Widget w);
+// A chat level's endings as its script plays them (RunChatEnding): the shared ids on each of
+// the widgets that show an ending line, all four endings reachable, three achievements.
+void AddChatEndings(LevelScript& s, std::initializer_list<Widget> widgets);
 
 // The rules (also listed in Rules()), over every model.
 void LevelPathsReachWholeLines(const ContentPacks& c, Findings& f);

@@ -17,8 +17,7 @@ LevelScript LevelModel_L0() {
     ops.push_back({W::Portrait, "ChangeBG3", {{W::Portrait, 0, 1047}}});
     ops.push_back({W::Portrait, "Aside1", {{W::Centre}}});
     ops.push_back({W::Portrait, "Aside2", {{W::Bottom}}});
-    for (W w : {W::Portrait, W::Centre})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait, W::Centre});
     ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
     // The bubble opens over the centre narration; a tap on it carries the narration onto the
     // black mask from the line after the one then shown.
@@ -36,8 +35,6 @@ LevelScript LevelModel_L0() {
     s.choices = {
         {"", {{W::Portrait, 0}}}, {"Aside1", {{W::Centre, 0}}}, {"Cut", {{W::Portrait, 1}}}};
     s.methods = {"Init", "ChangeBG", "AfterChat", "AfterChoice", "Aside"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

@@ -17,17 +17,13 @@ LevelScript LevelModel_L10() {
         ops.push_back({W::Portrait, id, {{W::Portrait}}});
     for (const char* id : {"ChangeToBG4", "ChangeToBG5"})
         ops.push_back({W::Portrait, id, {{W::Bottom}}});
-    for (W w : {W::Portrait, W::Centre}) {
-        ops.push_back({w, "Aside", {{W::Centre}}});
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
-    }
+    for (W w : {W::Portrait, W::Centre}) ops.push_back({w, "Aside", {{W::Centre}}});
+    AddChatEndings(s, {W::Portrait, W::Centre});
     for (W w : {W::Centre, W::Bottom}) ops.push_back({w, "HideAside", {{W::Portrait}}});
     s.choices = {{"", {{W::Portrait, 0}}}};
     for (const char* area : {"1fA", "1fB", "1fC", "2fA", "2fB", "2fC", "3fA", "3fB", "3fC"})
         s.choices.push_back({area, {{W::Portrait, 0}}});
     s.methods = {"Init", "AfterChat", "AfterChoice", "ChangeAreaName"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

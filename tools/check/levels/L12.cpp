@@ -18,8 +18,8 @@ LevelScript LevelModel_L12() {
     for (W w : {W::Portrait, W::Centre, W::Bottom}) {
         for (const char* id : {"Aside1", "Aside3"}) ops.push_back({w, id, {{W::Centre}}});
         ops.push_back({w, "Aside2", {{W::Bottom}}});
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
     }
+    AddChatEndings(s, {W::Portrait, W::Centre, W::Bottom});
     for (W w : {W::Centre, W::Bottom}) ops.push_back({w, "HideAside", {{W::Portrait}}});
     // The black screen: its first line in the bubble, then a tap a line; "ChangeBG2" hands
     // back to the dialogue at the next line.
@@ -36,8 +36,6 @@ LevelScript LevelModel_L12() {
     // A choice's "Aside2" opens the bottom narration on the line after its goto line.
     s.choices = {{"", {{W::Portrait, 0}}}, {"Aside2", {{W::Bottom, 1}}}};
     s.methods = {"Init", "AfterChat", "AfterChoice", "ClickChat", "BoomChatAppear"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

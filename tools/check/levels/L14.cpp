@@ -18,13 +18,10 @@ LevelScript LevelModel_L14() {
     ops.push_back({W::Portrait, "AddChatNumber1", {{W::Portrait, 2}}});
     ops.push_back({W::Portrait, "Cut", {{W::Portrait}}});
     ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
-    for (W w : {W::Portrait, W::Centre})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait, W::Centre});
     // "Small" shows the choice's goto line, as a choice without id does.
     s.choices = {{"", {{W::Portrait, 0}}}, {"Small", {{W::Portrait, 0}}}};
     s.methods = {"Init", "ChangeBG", "AfterChat", "AfterChoice"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

@@ -15,12 +15,9 @@ LevelScript LevelModel_L15() {
     ops.push_back({W::Phone, "PhoneNote", {{W::Timeline}, {W::Phone, 2}}});
     // The narration opens from the phone, and again from its own line on its next page.
     for (W w : {W::Phone, W::Centre}) ops.push_back({w, "Aside1", {{W::Centre}}});
-    for (W w : {W::Phone, W::Centre})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Phone, W::Centre});
     s.choices = {{"", {{W::Phone, 0}}, nullptr, W::Phone}};
     s.methods = {"Init", "ActivePhone", "AfterChat", "AfterChoice"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

@@ -17,8 +17,7 @@ LevelScript LevelModel_L2() {
     ops.push_back({W::Portrait, "Aside2", {{W::Bottom}}});
     // The Ferris wheel: the epilogue's eighth step wins ending 0; no line follows.
     ops.push_back({W::Portrait, "ChangeBG3", {}, "Success"});
-    for (W w : {W::Portrait, W::Centre})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait, W::Centre});
     ops.push_back({W::Centre, "Aside1", {{W::Centre}}});
     ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
     ops.push_back({W::Bottom, "HideAside", {{W::Portrait}}});
@@ -26,8 +25,6 @@ LevelScript LevelModel_L2() {
     s.choices = {{"", {{W::Portrait, 0}}}, {"Aside1", {{W::Centre, 0}}}};
     s.methods = {"Init",       "AfterChat",   "AfterChoice",    "ClickTrigger",
                  "Role2Leave", "Role4Appear", "Role4DisAppear", "Role0Leave"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

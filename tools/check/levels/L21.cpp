@@ -18,13 +18,10 @@ LevelScript LevelModel_L21() {
     ops.push_back({W::SceneChat, "Aside1", {{W::Centre}}});
     ops.push_back({W::SceneChat, "Aside2", {{W::Bottom}}});
     ops.push_back({W::Bottom, "Hide", {{W::SceneChat}}});
-    for (W w : {W::SceneChat, W::Centre, W::Bottom})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::SceneChat, W::Centre, W::Bottom});
     s.choices = {{"", {{W::SceneChat, 0}}, nullptr, W::ChoicePanel}};
     s.methods = {"Init",      "ChangeBG",    "ClickTrigger", "ShowExpression",
                  "AfterChat", "AddListener", "ShowChoice"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     s.faceCells = true;
     return s;
 }

@@ -19,12 +19,9 @@ LevelScript LevelModel_L22() {
     // The next line shows at once under the held taps; the centre narration takes the one after.
     ops.push_back({W::Portrait, "Role3DownAndAside1", {{W::Timeline, 1}, {W::Centre, 2}}});
     for (W w : {W::Centre, W::Bottom}) ops.push_back({w, "HideAside", {{W::Portrait}}});
-    for (W w : {W::Portrait, W::Centre, W::Bottom})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait, W::Centre, W::Bottom});
     s.choices = {{"", {{W::Portrait, 0}}}};
     s.methods = {"Init", "ChangeBG", "AfterChat", "AfterChoice", "Role3Down"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

@@ -18,12 +18,9 @@ LevelScript LevelModel_L23() {
     ops.push_back({W::Portrait, "Role2Leave", {{W::Portrait}}});
     // Four lines skipped, the fifth after shown at once.
     ops.push_back({W::Portrait, "AddChatNumber4", {{W::Portrait, 5}}});
-    for (W w : {W::Portrait, W::Phone})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait, W::Phone});
     s.choices = {{"", {{W::Portrait, 0}}}};
     s.methods = {"Init", "ChanegBG", "AfterChat", "AfterChoice"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

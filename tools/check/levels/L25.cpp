@@ -14,12 +14,9 @@ LevelScript LevelModel_L25() {
     ops.push_back({W::Portrait, "Aside1", {{W::Centre}}});
     ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
     ops.push_back({W::Portrait, "AddChatNumber8", {{W::Portrait, 9}}});
-    for (W w : {W::Portrait, W::Centre})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait, W::Centre});
     s.choices = {{"", {{W::Portrait, 0}}}};
     s.methods = {"Init", "ChangeBG", "AfterChat"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

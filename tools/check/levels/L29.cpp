@@ -13,12 +13,9 @@ LevelScript LevelModel_L29() {
     ops.push_back({W::Phone, "ChangeToMountains", {{W::Portrait}}});
     ops.push_back({W::Portrait, "Cut", {{W::Portrait}}});
     ops.push_back({W::Portrait, "AddChatNumber4", {{W::Portrait, 5}}});
-    for (W w : {W::Portrait, W::Phone})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait, W::Phone});
     s.choices = {{"", {{W::Portrait, 0}}}};
     s.methods = {"Init", "ChangeBG", "AfterChat", "AfterChoice"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

@@ -17,12 +17,9 @@ LevelScript LevelModel_L34() {
     ops.push_back({W::Portrait, "Aside2", {{W::Bottom}}});
     ops.push_back({W::Bottom, "HideAside", {{W::Portrait}}});
     for (const char* id : {"Role2Leave", "Role8Down"}) ops.push_back({W::Portrait, id, {{W::Portrait}}});
-    for (W w : {W::Portrait, W::Phone})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait, W::Phone});
     s.choices = {{"", {{W::Portrait, 0}}}, {"Cut", {{W::Portrait, 0}}}};
     s.methods = {"Init", "ChangeBG", "AfterChat", "AfterChoice"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

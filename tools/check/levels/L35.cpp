@@ -14,12 +14,9 @@ LevelScript LevelModel_L35() {
         ops.push_back({W::Portrait, id, {{W::Portrait}}});
     for (const char* id : {"RoleScare", "Aside1"}) ops.push_back({W::Portrait, id, {{W::Centre}}});
     ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
-    for (W w : {W::Portrait, W::Centre})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait, W::Centre});
     s.choices = {{"", {{W::Portrait, 0}}}};
     s.methods = {"Init", "AfterChat"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

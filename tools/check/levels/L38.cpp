@@ -15,12 +15,9 @@ LevelScript LevelModel_L38() {
         ops.push_back({W::Portrait, id, {{W::Portrait}}});
     ops.push_back({W::Portrait, "Aside1", {{W::Centre}}});
     ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
-    for (W w : {W::Portrait, W::Phone})
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait, W::Phone});
     s.choices = {{"", {{W::Portrait, 0}}}};
     s.methods = {"Init", "AfterChat"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

@@ -15,12 +15,10 @@ LevelScript LevelModel_L39() {
     ops.push_back({W::Portrait, "Role1Down", {{W::Centre}}});
     for (const char* id : {"ChangeBGToRestaurant", "ChangeBG", "Role9Fade"})
         ops.push_back({W::Portrait, id, {{W::Portrait}}});
-    for (OperationRule& r : ChatEndings(W::Portrait)) ops.push_back(r);
+    AddChatEndings(s, {W::Portrait});
     for (W w : {W::Bottom, W::Centre}) ops.push_back({w, "HideAside", {{W::Portrait}}});
     s.choices = {{"", {{W::Portrait, 0}}}};
     s.methods = {"Init", "ChangeBG", "AfterChat"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

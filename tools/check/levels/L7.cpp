@@ -15,10 +15,8 @@ LevelScript LevelModel_L7() {
         ops.push_back({W::Portrait, id, {{W::Portrait}}});
     // The next morning: a line on the black screen, then the newspaper and the failure.
     ops.push_back({W::Portrait, "NewsPaper", {{W::Timeline, 1}}, "Failed"});
-    for (W w : {W::Portrait, W::Centre, W::Phone}) {
-        ops.push_back({w, "Aside1", {{W::Centre}}});
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
-    }
+    for (W w : {W::Portrait, W::Centre, W::Phone}) ops.push_back({w, "Aside1", {{W::Centre}}});
+    AddChatEndings(s, {W::Portrait, W::Centre, W::Phone});
     ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
     // The muted chat: the next line as the phone's note, then the failure.
     ops.push_back({W::Phone, "DisableSendMsg", {{W::Timeline, 1}}, "Failed"});
@@ -30,8 +28,6 @@ LevelScript LevelModel_L7() {
                  {"", {{W::Phone, 0}}, nullptr, W::Phone},
                  {"Phone", {{W::Phone, 0}}, nullptr, W::Portrait}};
     s.methods = {"Init", "AfterChat", "AfterChoice", "RoleLeave"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 

@@ -23,8 +23,8 @@ LevelScript LevelModel_L8() {
     for (W w : {W::Portrait, W::Centre, W::Bottom}) {
         ops.push_back({w, "Aside1", {{W::Centre}}});
         ops.push_back({w, "Aside2", {{W::Bottom}}});
-        for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
     }
+    AddChatEndings(s, {W::Portrait, W::Centre, W::Bottom});
     for (W w : {W::Centre, W::Bottom}) ops.push_back({w, "HideAside", {{W::Portrait}}});
     // The costume choices go on at their goto line.
     s.choices = {{"", {{W::Portrait, 0}}},
@@ -32,8 +32,6 @@ LevelScript LevelModel_L8() {
                  {"ChangeToVest", {{W::Portrait, 0}}},
                  {"ChangeToBeachSuit", {{W::Portrait, 0}}}};
     s.methods = {"Init", "ChangeBG", "AfterChat", "AfterChoice", "RoleLeave"};
-    s.endings = {"Success", "Failed1", "Failed2", "Failed"};
-    s.endingCount = 3;
     return s;
 }
 
