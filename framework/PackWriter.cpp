@@ -21,16 +21,18 @@ std::string DefaultFile(const std::string& name, const std::string& kind) {
     return "texts/" + name + ".txt";
 }
 
-// Bytes of a format that is compressed already (PNG, JPEG, WebP, Ogg, MP3, gzip): deflate
-// would win nothing, and stored they are read in place.
-bool AlreadyCompressed(const std::vector<uint8_t>& b) {
+// Bytes kept as they are: formats compressed already (PNG, JPEG, WebP, Ogg, MP3, gzip), where
+// deflate would win nothing, and WAV clips, where it wins about a third but every start-up
+// would inflate every clip. Stored members are read in place.
+bool StoredAsIs(const std::vector<uint8_t>& b) {
     auto starts = [&](std::string_view magic, size_t at = 0) {
         return b.size() >= at + magic.size() &&
                std::equal(magic.begin(), magic.end(), b.begin() + static_cast<long>(at),
                           [](char m, uint8_t c) { return static_cast<uint8_t>(m) == c; });
     };
     return starts("\x89PNG\r\n\x1a\n") || starts("\xff\xd8\xff") || starts("OggS") ||
-           (starts("RIFF") && starts("WEBP", 8)) || starts("ID3") || starts("\x1f\x8b");
+           (starts("RIFF") && (starts("WEBP", 8) || starts("WAVE", 8))) || starts("ID3") ||
+           starts("\x1f\x8b");
 }
 
 }  // namespace
@@ -105,7 +107,7 @@ bool PackWriter::Write(const std::string& path, std::string& error) const {
     bool ok = addMember(std::string(kPackIndexMember), indexText.data(), indexText.size(), true);
     for (size_t i = 0; ok && i < m_Assets.size(); ++i) {
         const PackEntry& e = m_Assets[i];
-        ok = addMember(e.file, e.bytes.data(), e.bytes.size(), !AlreadyCompressed(e.bytes));
+        ok = addMember(e.file, e.bytes.data(), e.bytes.size(), !StoredAsIs(e.bytes));
         if (!ok) error = path + ": cannot add \"" + e.file + "\": " + zip_strerror(za);
     }
     if (!ok) {
