@@ -29,6 +29,22 @@ protected:
         return p.string();
     }
     std::string Content() const { return (m_Dir / "content").string(); }
+    std::string Out() const { return (m_Dir / "out").string(); }
+    std::string Cache() const { return (m_Dir / "cache").string(); }
+
+    // Runs the packer on the content and opens one of the packs it wrote; nullptr (the
+    // failure reported) when either fails.
+    std::shared_ptr<Pack> PackAndOpen(const std::string& pack) {
+        Packer packer({Content(), Out(), Cache()});
+        if (!packer.Run()) {
+            ADD_FAILURE() << packer.GetFaults().Lines()[0];
+            return nullptr;
+        }
+        std::string error;
+        auto opened = Pack::Open(Out() + "/" + pack + ".vorpak", error);
+        EXPECT_NE(opened, nullptr) << error;
+        return opened;
+    }
 
     fs::path m_Dir;
 };
@@ -129,13 +145,11 @@ TEST_F(PackerTest, BuildsPacksAndStopsOnAFault) {
     Write("pictures/L5.tsv", "[Pictures]\nName\tSource\tBorder\nL5Dot\tDot.svg\t2,2,2,2\n");
     Write("sounds/sounds.tsv", "[Sounds]\nName\tKind\tRecipe\nbeep\teffect\tsynth 0.2 sine 440\n");
     Write("prefabs/Box.json", "{\"name\": \"Box\"}");
-    const std::string out = (m_Dir / "out").string(), cache = (m_Dir / "cache").string();
+    const std::string out = Out(), cache = Cache();
 
-    Packer packer({Content(), out, cache});
-    ASSERT_TRUE(packer.Run()) << packer.GetFaults().Lines()[0];
+    auto textures = PackAndOpen("textures");
+    ASSERT_NE(textures, nullptr);
     std::string error;
-    auto textures = Pack::Open(out + "/textures.vorpak", error);
-    ASSERT_NE(textures, nullptr) << error;
     const PackEntry* dot = textures->Find("Dot");
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->border.right, 3);
@@ -177,12 +191,8 @@ TEST_F(PackerTest, APictureReusedUnderASecondNameKeepsTheFirst) {
     Write("pictures/L7.tsv",
           "[Pictures]\nName\tSource\tPivot\nL7Glad\t7Happy.svg\t0.5,0\n"
           "L7Dot\tDot.svg\t0,0\n");
-    const std::string out = (m_Dir / "out").string(), cache = (m_Dir / "cache").string();
-    Packer packer({Content(), out, cache});
-    ASSERT_TRUE(packer.Run()) << packer.GetFaults().Lines()[0];
-    std::string error;
-    auto textures = Pack::Open(out + "/textures.vorpak", error);
-    ASSERT_NE(textures, nullptr) << error;
+    auto textures = PackAndOpen("textures");
+    ASSERT_NE(textures, nullptr);
     for (const char* name : {"7Happy", "L7Glad", "Dot", "L7Dot"}) {
         const PackEntry* e = textures->Find(name);
         ASSERT_NE(e, nullptr) << name;
