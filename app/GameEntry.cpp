@@ -44,6 +44,21 @@ void AddGameScriptCommands() {
                 return ScriptResult::Error(*failure);
             return ScriptResult::Next();
         });
+    // Runs frames until start-up has opened the first screen, then the frame that draws it: in
+    // a window the packs load while frames run. At most a minute's worth of frames.
+    ScriptRunner::AddCommand(
+        "wait-started", [](ScriptContext& ctx, const ScriptRunner::Args& args) -> ScriptResult {
+            if (!args.empty()) return ScriptResult::Error("usage: wait-started");
+            const int fps = ctx.Host().TargetFrameRate() > 0 ? ctx.Host().TargetFrameRate() : 60;
+            for (int i = 0; i < 60 * fps; ++i) {
+                GameManager* game = GameManager::Instance();
+                if (game && game->Started()) return ctx.Frames(1);
+                if (game && game->ErrorScreen())
+                    return ScriptResult::Failed("wait-started: start-up failed");
+                if (ScriptResult r = ctx.Frames(1); r.code != ScriptResult::Code::Next) return r;
+            }
+            return ScriptResult::Failed("wait-started: no first screen within a minute");
+        });
 }
 
 }  // namespace

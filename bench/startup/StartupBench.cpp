@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,15 +87,34 @@ void BM_ProcessToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same in a window (its first frame is drawn and shown); skipped without a display.
+// The same in a window; skipped without a display. A window runs frames while the packs
+// load, so its first frame is still empty: the script runs frames until the first screen is
+// open and the frame that draws and shows it.
 void BM_WindowToFirstFrame(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
-    RunPlayer(state, "window", {"--frames", "1"});
+    const std::string script =
+        (std::filesystem::temp_directory_path() /
+         ("tessaly-bench-window-" + std::to_string(::getpid()) + ".txt"))
+            .string();
+    std::ofstream(script) << "wait-started\n";
+    RunPlayer(state, "window", {"--script", script});
+    std::filesystem::remove(script);
 }
+
+// The window's very first frame, drawn before the packs are in (empty but for the clear).
+void BM_WindowToEmptyFrame(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    RunPlayer(state, "window-empty", {"--frames", "1"});
+}
+BENCHMARK(BM_WindowToEmptyFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_WindowToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // GameEntry in this process up to the first frame drawn offscreen with the first screen.

@@ -7,6 +7,7 @@
 
 #include "app/GameEntry.h"
 #include "app/ScriptRunner.h"
+#include "app/WorldScriptHost.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/GameObject.h"
@@ -75,6 +76,20 @@ TEST_F(StartupTest, TheLevelSelectScreenComesFirstWithTheMusicAndAFullBattery) {
     EXPECT_TRUE(ScriptRunner::HasCommand("expect-saved"));
     EXPECT_TRUE(ScriptRunner::HasCommand("set-saved"));
     EXPECT_EQ(BatteryOnDisk(), "100");
+}
+
+// A window's start-up runs frames while the packs load; a script waits for the first screen.
+TEST_F(StartupTest, WaitStartedRunsFramesUntilTheFirstScreenIsOpen) {
+    m_World = std::make_unique<World>();
+    UiSystem::Install(*m_World);
+    GameEntry(*m_World);
+    ASSERT_FALSE(GameManager::Instance() && GameManager::Instance()->Started());
+    WorldScriptHost host(*m_World);
+    const ScriptResult r = ScriptRunner::Run("wait-started", host);
+    EXPECT_EQ(r.code, ScriptResult::Code::Next) << r.message;
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    EXPECT_TRUE(GameManager::Instance()->Started());
+    EXPECT_EQ(ScriptRunner::Run("wait-started now", host).code, ScriptResult::Code::Error);
 }
 
 TEST_F(StartupTest, AnEmptySavedBatteryBecomesFullAndZeroStaysZero) {
