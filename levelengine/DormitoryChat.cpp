@@ -40,6 +40,8 @@ RectTransform* DormitoryChat::BubbleOf(int speaker) const {
 }
 
 void DormitoryChat::Init() {
+    // The room's fit to the screen; LevelBase's Init is skipped, it would reset the chat number.
+    GameBase::Init();
     RefreshLanguage();
     if (!RefreshChatInfo()) return;
     currentRoleID = roleID;
