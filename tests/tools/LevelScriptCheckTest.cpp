@@ -181,6 +181,28 @@ const std::vector<Case>& FaultCases() {
         {"a portrait the dialogue shows without its template",
          [](ContentPacks& c) { DropTemplate(c, "Role2"); }, "L0W1013",
          "Role2, which has no portrait template"},
+        {"a level background left at the reference screen's size",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "L32", [](Json& doc) {
+                 doc["components"][0]["m_FullScreenScaleTrans"] = {"Evening", "Playground",
+                                                                   "Street", "Dormitory"};
+             });
+         },
+         "Park", "covers the reference screen only"},
+        {"a picture inside a stretched container left at the reference screen's size",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "L17", [](Json& doc) {
+                 doc["components"][0]["m_FullScreenScaleTrans"] = {"Track"};
+             });
+         },
+         "Space/Art", "covers the reference screen only"},
+        {"the opening's room left at the reference screen's size",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "DormitoryChat", [](Json& doc) {
+                 doc["components"][0].erase("m_FullScreenScaleTrans");
+             });
+         },
+         "Room", "covers the reference screen only"},
     };
     return cases;
 }

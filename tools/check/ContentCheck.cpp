@@ -500,6 +500,7 @@ const std::vector<Rule>& Rules() {
         {"shown speakers have portraits and heads", ShownSpeakersHavePortraitsAndHeads},
         {"face pictures exist", FacePicturesExist},
         {"level templates carry their class", LevelTemplatesCarryTheirClass},
+        {"level pictures cover the screen", LevelTemplatesFitTheScreen},
     };
     return rules;
 }

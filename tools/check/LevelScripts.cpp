@@ -517,6 +517,71 @@ void FacePicturesExist(const ContentPacks& c, Findings& f) {
     for (const LevelScript& s : LevelScripts()) FacePictures(c, s, f);
 }
 
+namespace {
+
+// The reference screen every template is laid out on, and the size of the masks that already
+// cover any screen shape.
+constexpr double kReferenceWidth = 750, kReferenceHeight = 1334, kCoversAnyShape = 3000;
+
+double Coordinate(const Json& rect, const char* field, int axis, double otherwise) {
+    if (!rect.contains(field) || !rect[field].is_array() || rect[field].size() <= size_t(axis) ||
+        !rect[field][axis].is_number())
+        return otherwise;
+    return rect[field][axis].get<double>();
+}
+
+// The pieces that cover the reference screen at rest and no more: a fixed rect at the centre,
+// at least the reference size, smaller than the masks; found from the root through containers
+// stretched to their parent (those follow the screen on their own).
+void ReferenceSizedPieces(const Json& node, const std::string& path,
+                          std::vector<std::string>& out) {
+    if (!node.is_object() || !node.contains("children") || !node["children"].is_array()) return;
+    for (const Json& child : node["children"]) {
+        if (!child.is_object()) continue;
+        const std::string name = child.value("name", "?");
+        const std::string at = path.empty() ? name : path + "/" + name;
+        const Json rect =
+            child.contains("rect") && child["rect"].is_object() ? child["rect"] : Json::object();
+        const bool stretched =
+            Coordinate(rect, "anchorMin", 0, 0.5) != Coordinate(rect, "anchorMax", 0, 0.5) ||
+            Coordinate(rect, "anchorMin", 1, 0.5) != Coordinate(rect, "anchorMax", 1, 0.5);
+        if (stretched) {
+            ReferenceSizedPieces(child, at, out);
+            continue;
+        }
+        const double w = Coordinate(rect, "size", 0, 0), h = Coordinate(rect, "size", 1, 0);
+        const bool atCentre =
+            Coordinate(rect, "pos", 0, 0) == 0 && Coordinate(rect, "pos", 1, 0) == 0;
+        if (atCentre && w >= kReferenceWidth && h >= kReferenceHeight && w < kCoversAnyShape &&
+            h < kCoversAnyShape)
+            out.push_back(at);
+    }
+}
+
+void PiecesFitTheScreen(const ContentPacks& c, const std::string& name, Findings& f) {
+    const Json doc = LevelTemplate(c, name);
+    if (!doc.is_object()) return;
+    std::set<std::string> fitted;
+    if (doc.contains("components") && doc["components"].is_array())
+        for (const Json& comp : doc["components"])
+            for (const char* field : {"m_FullScreenScaleTrans", "m_FullScreenSizeTrans"})
+                for (const std::string& piece : Texts(comp, field)) fitted.insert(piece);
+    std::vector<std::string> pieces;
+    ReferenceSizedPieces(doc, "", pieces);
+    for (const std::string& piece : pieces)
+        if (!fitted.count(piece))
+            f.Add("prefabs.vorpak:" + name, piece,
+                  "covers the reference screen only; list it in m_FullScreenScaleTrans so it "
+                  "covers every screen shape");
+}
+
+}  // namespace
+
+void LevelTemplatesFitTheScreen(const ContentPacks& c, Findings& f) {
+    for (const LevelScript& s : LevelScripts()) PiecesFitTheScreen(c, s.level, f);
+    PiecesFitTheScreen(c, "DormitoryChat", f);
+}
+
 void LevelTemplatesCarryTheirClass(const ContentPacks& c, Findings& f) {
     for (const LevelScript& s : LevelScripts()) {
         const std::string level = s.level;

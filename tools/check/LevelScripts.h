@@ -102,6 +102,7 @@ void EndingsAndStepsHaveNamesAndPictures(const ContentPacks& c, Findings& f);
 void ShownSpeakersHavePortraitsAndHeads(const ContentPacks& c, Findings& f);
 void FacePicturesExist(const ContentPacks& c, Findings& f);
 void LevelTemplatesCarryTheirClass(const ContentPacks& c, Findings& f);
+void LevelTemplatesFitTheScreen(const ContentPacks& c, Findings& f);
 
 // Every level rule over one model (the checker's own tests plant faults in fixture models).
 void CheckLevelScript(const ContentPacks& c, const LevelScript& s, Findings& f);
