@@ -74,5 +74,27 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
                                     std::to_string(s.w) + "x" + std::to_string(s.h);
                          });
 
+// The result's dim layer covers the screen too, so the result reads on one even shade.
+class ResultFitTest : public LevelPlayTest, public ::testing::WithParamInterface<Shape> {};
+
+TEST_P(ResultFitTest, TheResultDimCoversTheScreen) {
+    Screen::Set(GetParam().w, GetParam().h, 96);
+    ASSERT_NE(Start<LevelBase>(1), nullptr);
+    Wait(1);
+    ASSERT_TRUE(TapScene("Table/Drawer", 0.7));
+    ASSERT_TRUE(TapScene("Table/IceCream", 0.7));
+    ASSERT_TRUE(UseItem("L4SpoonWithIceCream", "PipTarget"));
+    ASSERT_TRUE(ExpectOneResult(20, 3).has_value());
+    auto* result = WindowManager::Instance()->GetWindow<Window_Result>(WindowName::Window_Result);
+    ASSERT_NE(result, nullptr);
+    GameObject* dim = result->GetGameObject()->Find("Background");
+    ASSERT_NE(dim, nullptr);
+    EXPECT_TRUE(Inside(ScreenRect(), ScreenRectOf(dim->Transform()), 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ResultFitTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
+
 }  // namespace
 }  // namespace tessaly::testing
