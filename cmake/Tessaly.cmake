@@ -37,6 +37,9 @@ function(tessaly_test_program name)
     endif()
     add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp ${sources})
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_DEPS})
+    # Where the tests' own files (reference pictures, scripts) live. Not __FILE__: a compiler
+    # cache may record it relative to the build folder.
+    target_compile_definitions(${name} PRIVATE TESSALY_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
                          WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
 endfunction()

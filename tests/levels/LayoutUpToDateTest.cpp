@@ -14,7 +14,7 @@
 namespace tessaly::testing {
 namespace {
 
-const std::filesystem::path kScripts = std::filesystem::path(__FILE__).parent_path() / "scripts";
+const std::filesystem::path kScripts = std::filesystem::path(TESSALY_TESTS_DIR) / "levels" / "scripts";
 
 class LayoutUpToDateTest : public GameBootFixture {
 protected:

@@ -19,7 +19,7 @@ namespace tessaly::testing {
 namespace {
 
 namespace fs = std::filesystem;
-const fs::path kReferences = fs::path(__FILE__).parent_path() / "reference";
+const fs::path kReferences = fs::path(TESSALY_TESTS_DIR) / "levels" / "reference";
 
 class PlayerSeesTest : public LevelPlayTest {
 protected:

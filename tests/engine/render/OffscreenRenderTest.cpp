@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::UiWorld;
 
-const fs::path kHere = fs::path(__FILE__).parent_path();
+const fs::path kHere = fs::path(TESSALY_TESTS_DIR) / "engine" / "render";
 
 struct Pixel {
     int r, g, b, a;

@@ -34,7 +34,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::UiWorld;
 
-const fs::path kHere = fs::path(__FILE__).parent_path();
+const fs::path kHere = fs::path(TESSALY_TESTS_DIR) / "engine" / "render";
 constexpr int kWidth = 375, kHeight = 667;
 
 // Red grows to the right, green downwards: smooth, so a sample taken a texel away changes a
