@@ -548,7 +548,12 @@ void SetPaintingChat::Cut() {
     Image* dim = choiceBG.Get();
     if (!dim) return;
     Ref<Image> dimRef = dim;
+    // The cut holds every tap until its line shows. After a choice the panel's own fade-out of
+    // the dim is still running, and its end would let taps through under the black: it is
+    // stopped here. The tap area stays off too, whoever called the cut.
+    Tweens::Kill(dim);
     dim->SetRaycastTarget(true);
+    if (Image* tap = clickTrigger.Get()) tap->SetRaycastTarget(false);
     Sequence seq = OwnedSequence(this);
     seq.Append(TweenFade(*dim, 1, 1.0).SetEase(Ease::Linear));
     seq.AppendInterval(1.0);

@@ -329,9 +329,7 @@ void Level6::AfterChoice(std::string choiceOperationID) {
             if (Image* tap = chat->clickTrigger.Get()) tap->SetRaycastTarget(false);
         OpenBottomAside(*this, bottomAside, &Level6::AfterChat, false);
     } else if (choiceOperationID == OperationIds::kCut) {
-        // The panel's dim clears its own input as it fades out: the tap is held until the cut
-        // shows its line, so no tap runs the dialogue on under the black.
-        if (SetPaintingChat* chat = HoldPortraitTap(setPainting.Get())) chat->Cut();
+        if (SetPaintingChat* chat = setPainting.Get()) chat->Cut();
     }
 }
 

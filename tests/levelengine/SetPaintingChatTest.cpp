@@ -216,6 +216,34 @@ TEST_F(SetPaintingChatTest, ACutDimsClearsAndShowsTheNextLine) {
     EXPECT_FALSE(chat->choiceBG->RaycastTarget());
 }
 
+// A choice whose id is "Cut" (L50C10's first row given that id): the level cuts at once, while
+// the panel's dim is still fading out. Taps all through the black leave the line where it is;
+// the cut shows the goto line's next one.
+TEST_F(SetPaintingChatTest, ATapUnderTheBlackOfAChoiceCutDoesNotMoveTheLine) {
+    GameDataManager::GetData(DataFile::Choice, "L50C10")[3] = "Cut";
+    SetPaintingChat* chat = Start(1005);
+    chat->afterChoice.Add([chat](std::string) { chat->Cut(); });  // as a level's AfterChoice
+    TapChat();                                                    // the panel opens
+    Wait(1.2);
+    Tap(chat->choiceBG->GetGameObject()->Child(0));
+    EXPECT_EQ(LevelBase::chatNumber, 1030);
+    const double cutStart = world.GameTime();
+    for (double at : {0.3, 0.8, 1.2, 1.6, 2.0, 2.4, 2.8}) {
+        Wait(cutStart + at - world.GameTime());
+        SCOPED_TRACE(at);
+        EXPECT_TRUE(chat->choiceBG->RaycastTarget());
+        TapChat();
+        EXPECT_EQ(LevelBase::chatNumber, 1030);
+    }
+    Wait(cutStart + 3.05 - world.GameTime());
+    EXPECT_EQ(LevelBase::chatNumber, 1031);
+    EXPECT_EQ(Shown(1), LanguageManager::Instance()->GetLanguage("L50W1031"));
+    EXPECT_TRUE(chat->activeChatRecord.empty());
+    EXPECT_FALSE(chat->choiceBG->RaycastTarget());
+    Wait(0.1);
+    EXPECT_TRUE(chat->clickTrigger->RaycastTarget());  // and the tap is back
+}
+
 TEST_F(SetPaintingChatTest, TheCentredBannerLineIsNeverRecorded) {
     SetPaintingChat* chat = Start(1000);
     chat->AppearMiddle();
