@@ -1,5 +1,6 @@
 #include "tools/check/ContentCheck.h"
 
+#include "engine/assets/WavFacts.h"
 #include "tools/check/LevelScripts.h"
 
 #include <cmath>
@@ -101,39 +102,6 @@ const Table& TableOf(const ContentPacks& c, const std::string& name) {
     static const Table empty;
     auto it = c.tables.find(name);
     return it == c.tables.end() ? empty : it->second;
-}
-
-// Seconds and peak (dBFS) of a 16-bit PCM WAV; false when it is not one.
-bool WavFacts(std::span<const uint8_t> b, double& seconds, double& peakDb) {
-    auto le16 = [&](size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); };
-    auto le32 = [&](size_t at) {
-        return static_cast<uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 |
-                                     static_cast<uint32_t>(b[at + 3]) << 24);
-    };
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) || std::memcmp(b.data() + 8, "WAVE", 4))
-        return false;
-    uint16_t channels = 0, bits = 0;
-    uint32_t rate = 0;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const uint32_t size = le32(at + 4);
-        const size_t body = at + 8;
-        if (size > b.size() - body) return false;
-        if (!std::memcmp(b.data() + at, "fmt ", 4) && size >= 16) {
-            channels = le16(body + 2);
-            rate = le32(body + 4);
-            bits = le16(body + 14);
-        } else if (!std::memcmp(b.data() + at, "data", 4)) {
-            if (bits != 16 || !channels || !rate) return false;
-            int peak = 0;
-            for (size_t i = body; i + 1 < body + size; i += 2)
-                peak = std::max(peak, std::abs(static_cast<int>(static_cast<int16_t>(le16(i)))));
-            seconds = static_cast<double>(size) / (2.0 * channels * rate);
-            peakDb = peak ? 20 * std::log10(peak / 32768.0) : -200;
-            return true;
-        }
-        at = body + size + (size & 1);
-    }
-    return false;
 }
 
 // --- the rules -------------------------------------------------------------------------------
@@ -245,12 +213,13 @@ void EverySoundNameHasAClip(const ContentPacks& c, Findings& f) {
             f.Add("sounds.vorpak", name, "the clip is missing");
             continue;
         }
-        double seconds = 0, peak = 0;
-        if (!WavFacts(e->Bytes(), seconds, peak)) {
+        const ClipFacts clip = MeasureWav(e->Bytes());
+        if (!clip.valid) {
             f.Add("sounds.vorpak", name, "not a 16-bit PCM WAV clip");
             continue;
         }
-        if (peak > -1) f.Add("sounds.vorpak", name, "peaks above -1 dBFS");
+        const double seconds = clip.seconds;
+        if (clip.peakDb > -1) f.Add("sounds.vorpak", name, "peaks above -1 dBFS");
         if (name == "bgm_main" ? seconds < 20 : (seconds < 0.1 || seconds > 1.5))
             f.Add("sounds.vorpak", name, "lasts " + std::to_string(seconds) + " s");
     }

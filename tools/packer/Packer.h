@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/WavFacts.h"
 #include "framework/PackWriter.h"
 #include "tools/packer/TableSource.h"
 
@@ -43,14 +44,6 @@ extern const char* const kDataFileNames[5];
 
 // Compiles every table source under contentDir/tables.
 CompiledTables CompileTables(const std::string& contentDir, Faults& faults);
-
-// A clip's measured length and peak.
-struct ClipFacts {
-    bool valid = false;
-    double seconds = 0;
-    double peakDb = -200;  // dBFS of the largest sample
-};
-ClipFacts MeasureWav(std::span<const uint8_t> bytes);
 
 // Runs a program with its arguments (no shell); its exit status, or -1 when it cannot start.
 int RunProgram(const std::vector<std::string>& argv);
