@@ -8,23 +8,18 @@
 #include <string>
 
 #include "levelengine/LevelConventions.h"
+#include "levelengine/PortraitIdioms.h"
 #include "levelengine/SetPaintingChat.h"
 
 namespace tessaly {
 
-// The portrait dialogue made once from "SetPaintingChat" and started at the current chat
-// number (the line there shows), with the level's handlers subscribed to its events once.
+// OpenPortraitDialogue with both handlers: the dialogue made once from "SetPaintingChat" (or
+// shown again) and started at the current chat number, the handlers subscribed once.
 template <class L>
 SetPaintingChat* StartPortraitDialogue(L& level, Ref<SetPaintingChat>& dialogue,
                                        void (L::*afterChat)(),
                                        void (L::*afterChoice)(std::string)) {
-    const bool made = dialogue.Get() == nullptr;
-    SetPaintingChat* chat = level.LoadPrefab(dialogue, "SetPaintingChat");
-    if (!chat) return nullptr;
-    if (made) chat->Init();  // LoadPrefab ran it already for a dialogue made before
-    SubscribeOnce(chat->afterChat, &level, afterChat);
-    SubscribeOnce(chat->afterChoice, &level, afterChoice);
-    return chat;
+    return OpenPortraitDialogue(level, dialogue, afterChat, afterChoice);
 }
 
 // The first step of AfterChat (and of AfterChoice where a level repeats it there): the tap
