@@ -100,12 +100,20 @@ private:
         if (m_F) m_F->AddRow("Chat", key, reason);
     }
 
+    // A row of the story, or one the level adds in play.
+    const Row* ChoiceRow(const std::string& key) const {
+        if (const Row* row = m_Choice.Find(key)) return row;
+        for (const Row& row : m_Script.addedChoices)
+            if (!row.empty() && row[0] == key) return &row;
+        return nullptr;
+    }
+
     void Push(const Move& m, long from) {
         if (m.rowsFrom >= 0) {
             for (int k = 0; k < m.rowCount; ++k) {
                 const std::string row =
                     std::string(m_Script.level) + "C" + std::to_string(m.rowsFrom + k);
-                const Row* option = m_Choice.Find(row);
+                const Row* option = ChoiceRow(row);
                 if (!option || option->size() < 4) {
                     if (m_F)
                         m_F->AddRow(
@@ -163,8 +171,7 @@ private:
         }
         const long first = NumberAfterLetter(group, 'C');
         for (long k = first; first >= 0; ++k) {
-            const Row* option =
-                m_Choice.Find(std::string(m_Script.level) + "C" + std::to_string(k));
+            const Row* option = ChoiceRow(std::string(m_Script.level) + "C" + std::to_string(k));
             if (!option) break;
             if (option->size() < 4) continue;
             const long target = NumberAfterLetter((*option)[2], 'W');
@@ -256,7 +263,9 @@ void OperationIdsKnown(const ContentPacks& c, const LevelScript& s, Findings& f)
             "Chat", (*row)[0],
             "the operation id " + (*row)[7] + " " + how + ": the level does not handle it there");
     }
-    for (const Row& row : TableNamed(c, "Choice").rows) {
+    std::vector<Row> choiceRows = TableNamed(c, "Choice").rows;
+    choiceRows.insert(choiceRows.end(), s.addedChoices.begin(), s.addedChoices.end());
+    for (const Row& row : choiceRows) {
         if (row.size() < 4 || row[0].rfind(std::string(s.level) + "C", 0) != 0) continue;
         bool known = false;
         for (const ChoiceRule& r : s.choices) known = known || row[3] == r.id;

@@ -73,6 +73,9 @@ struct LevelScript {
     int firstLine = 1000;                        // the line it shows first
     std::vector<OperationRule> operations = {};  // ids of chat lines, by widget
     std::vector<ChoiceRule> choices = {};        // ids of choice rows, by panel
+    // Choice rows the level adds in play (number, hint mark, goto line, operation id), shown
+    // with the group they follow.
+    std::vector<Row> addedChoices = {};
     std::vector<const char*> methods = {};       // called by name by scene targets and bindings
     std::vector<const char*> endings = {};       // every one must be reachable
     // Endings reached through scene targets (puzzle levels): method, ending.

@@ -16,7 +16,6 @@ LevelScript LevelModel_L18() {
     for (W w : {W::Portrait, W::Phone}) ops.push_back({w, "Aside1", {{W::Centre}}});
     // Mia blocks Pip: the note, then the failure without achievement.
     ops.push_back({W::Phone, "DeleteFriend", {}, "DeleteFriend"});
-    ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
     for (W w : {W::Portrait, W::Phone, W::Centre})
         for (OperationRule& r : ChatEndings(w)) ops.push_back(r);
     s.choices = {{"", {{W::Portrait, 0}}, nullptr, W::Portrait},

@@ -64,6 +64,8 @@ LevelScript LevelModel_L3() {
     for (const char* id :
          {"ChangeToBG3", "ChangeToBG4", "ChangeToBG6", "Open", "UnOpen", "EnterLeft", "EnterRight"})
         s.choices.push_back({id, {{W::MidAside, 0}}, nullptr, W::ChoicePanel});
+    // Once Pip has the pistol, the Sleepy Palm's group (L3C30) gains its row.
+    s.addedChoices = {{"L3C32", "1", "L3W1126", "UsePistol"}};
     s.methods = {"Init",         "AfterChat",      "AfterChoice",         "ClickTrigger",
                  "AddListener",  "ActiveMidAside", "ClickChangeMidAside", "NoticeAppear",
                  "RemoveNotice", "ShowChoice"};

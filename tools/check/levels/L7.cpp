@@ -17,7 +17,6 @@ LevelScript LevelModel_L7() {
     ops.push_back({W::Portrait, "NewsPaper", {{W::Timeline, 1}}, "Failed"});
     for (W w : {W::Portrait, W::Centre, W::Phone}) ops.push_back({w, "Aside1", {{W::Centre}}});
     AddChatEndings(s, {W::Portrait, W::Centre, W::Phone});
-    ops.push_back({W::Centre, "HideAside", {{W::Portrait}}});
     // The muted chat: the next line as the phone's note, then the failure.
     ops.push_back({W::Phone, "DisableSendMsg", {{W::Timeline, 1}}, "Failed"});
     // The phone put away: a line on the black screen, then the dialogue at the line after.

@@ -25,7 +25,6 @@ LevelScript LevelModel_L8() {
         ops.push_back({w, "Aside2", {{W::Bottom}}});
     }
     AddChatEndings(s, {W::Portrait, W::Centre, W::Bottom});
-    for (W w : {W::Centre, W::Bottom}) ops.push_back({w, "HideAside", {{W::Portrait}}});
     // The costume choices go on at their goto line.
     s.choices = {{"", {{W::Portrait, 0}}},
                  {"TopTextFade", {{W::Portrait, 0}}},
