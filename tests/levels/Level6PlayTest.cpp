@@ -1,8 +1,11 @@
 // Level 6 played through to each of its endings on the built packs.
 
+#include "engine/ui/Text.h"
+#include "levelengine/Phone.h"
 #include "levels/Level6.h"
 #include "screens/SystemButton.h"
 #include "tests/levels/LevelPlayFixture.h"
+#include "tests/support/OnScreen.h"
 
 namespace tessaly::testing {
 namespace {
@@ -120,6 +123,46 @@ TEST_F(Level6PlayTest, TheSkyWhileABannerIsOutShowsNoSecondBanner) {
     EXPECT_EQ(level->notice_Text->GetText(), first);
     Wait(3);
     EXPECT_FALSE(level->blackMask->RaycastTarget());
+}
+
+// Texting Mr. Bramble, Pip types a line into the phone's input bar and erases it: the label
+// shows the whole line, on the phone, clear of the send panel and of the conversation.
+TEST_F(Level6PlayTest, PipsUnsentLineIsTypedWhereThePlayerSeesIt) {
+    Ref<Level6> level = Start();
+    ASSERT_TRUE(level);
+    Ref<Text> typed;
+    auto typing = [&] {
+        Phone* p = level->phone.Get();
+        GameObject* bar = p && p->showMessage ? p->showMessage->GetGameObject() : nullptr;
+        typed = bar && bar->ChildCount() > 0 ? bar->Child(0)->GetComponent<Text>() : nullptr;
+        return typed && !typed->GetText().empty();
+    };
+    // The contact list's second contact is Mr. Bramble.
+    for (int step = 0; step < 300 && level && !typing() && LevelBase::chatNumber < 1033; ++step) {
+        if (std::vector<GameObject*> buttons = ChoiceButtons(); buttons.size() > 1)
+            Tap(*buttons[1]);
+        else if (GameObject* area = TapArea())
+            Tap(*area);
+        Wait(0.1);
+    }
+    ASSERT_TRUE(typed) << "the phone's input bar holds no label";
+    ASSERT_TRUE(typing()) << "nothing was typed";
+    Wait(0.6);  // typed in 0.5 s
+    EXPECT_EQ(typed->GetText(), level->chatTxt);
+    EXPECT_FALSE(level->chatTxt.empty());
+    EXPECT_TRUE(typed->GetGameObject()->ActiveInHierarchy());
+
+    Phone& p = *level->phone;
+    const Rect label = ScreenRectOf(typed->Transform());
+    EXPECT_TRUE(Inside(label, ScreenRect()));
+    EXPECT_TRUE(Inside(label, ScreenRectOf(p.Transform())));
+    EXPECT_EQ(SharedArea(label, ScreenRectOf(p.chatRecord->Transform())), 0);
+    if (p.sendMessageField && p.sendMessageField->GetGameObject()->ActiveInHierarchy()) {
+        EXPECT_EQ(SharedArea(label, ScreenRectOf(*p.sendMessageField)), 0)
+            << "the send panel covers the typed line";
+    }
+    Wait(1.0);  // erased from 1 s in 0.5 s
+    EXPECT_EQ(typed->GetText(), "");
 }
 
 }  // namespace
