@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "screens/Window_CW.h"
 #include "tests/levels/LevelPlayFixture.h"
 #include "tests/support/OnScreen.h"
 
@@ -90,6 +91,23 @@ TEST_P(ResultFitTest, TheResultDimCoversTheScreen) {
     GameObject* dim = result->GetGameObject()->Find("Background");
     ASSERT_NE(dim, nullptr);
     EXPECT_TRUE(Inside(ScreenRect(), ScreenRectOf(dim->Transform()), 1));
+}
+
+// So do the level card's and the confirmation dialog's, opened over the level select. (The
+// card is folded away while a level plays, so its dim is measured in layout units.)
+TEST_P(ResultFitTest, TheLevelCardAndTheDialogDimTheScreen) {
+    Screen::Set(GetParam().w, GetParam().h, 96);
+    ASSERT_NE(Start<LevelBase>(1), nullptr);
+    GameObject* cardDim = m_Game->GetGameObject()->Find("LevelInfo/Dim");
+    ASSERT_NE(cardDim, nullptr);
+    const Vector2 full = UIRoot::Instance()->m_FullScreenSize;
+    EXPECT_NEAR(cardDim->Transform().Size().x, full.x, 0.5f);
+    EXPECT_NEAR(cardDim->Transform().Size().y, full.y, 0.5f);
+    auto* dialog = WindowManager::Instance()->OpenWindow<Window_CW>(WindowName::Window_CW);
+    ASSERT_NE(dialog, nullptr);
+    GameObject* dialogDim = dialog->GetGameObject()->Find("Dim");
+    ASSERT_NE(dialogDim, nullptr);
+    EXPECT_TRUE(Inside(ScreenRect(), ScreenRectOf(dialogDim->Transform()), 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ResultFitTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
