@@ -3,40 +3,29 @@
 // opened by a choice, and the ice-cream parlour.
 
 #include "levels/Level28.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level28PlayTest : public LevelPlayTest {
+class Level28PlayTest : public ChatLevelTest<Level28, 28> {
 protected:
-    Level28* Start() {
-        Level28* level = LevelPlayTest::Start<Level28>(28);
-        SetSceneTaps({"Dormitory/ClickTrigger"});
-        return level;
-    }
+    Level28PlayTest() : ChatLevelTest({"Dormitory/ClickTrigger"}) {}
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level28RouteTest : public Level28PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level28RouteTest : public ChatRouteTest<Level28PlayTest> {};
 
 TEST_P(Level28RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L28", 28, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level28RouteTest,
-                         ::testing::Values(Route{"TwoScoops", {0}, 0}, Route{"MeltedAway", {1}, 1},
-                                           Route{"LostInAisleNine", {2}, 2},
-                                           Route{"GoHome", {3}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"TwoScoops", {0}, 0},
+                                           ChatRoute{"MeltedAway", {1}, 1},
+                                           ChatRoute{"LostInAisleNine", {2}, 2},
+                                           ChatRoute{"GoHome", {3}, -1}),
+                         RouteName());
 
 // The flashback: the first tap grows Ned's bubble alone, the line with the id is shown by a
 // tap and the next one closes the overlay; the dialogue goes on at the line after it.

@@ -3,41 +3,29 @@
 // dormitory, which ends the level at the tap after its operation line.
 
 #include "levels/Level32.h"
-#include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ChatRouteTest.h"
 
 namespace tessaly::testing {
 namespace {
 
-class Level32PlayTest : public LevelPlayTest {
+class Level32PlayTest : public ChatLevelTest<Level32, 32> {
 protected:
-    Level32* Start() {
-        Level32* level = LevelPlayTest::Start<Level32>(32);
-        SetSceneTaps({"Dormitory/ClickTrigger"});
-        return level;
-    }
+    Level32PlayTest() : ChatLevelTest({"Dormitory/ClickTrigger"}) {}
 };
 
-struct Route {
-    const char* name;
-    std::vector<int> choices;
-    int ending;  // the achievement won; -1 for the failure without one
-};
-
-class Level32RouteTest : public Level32PlayTest, public ::testing::WithParamInterface<Route> {};
+class Level32RouteTest : public ChatRouteTest<Level32PlayTest> {};
 
 TEST_P(Level32RouteTest, EndsWithItsAchievementBatteryAndResult) {
-    const Route& route = GetParam();
-    ASSERT_NE(Start(), nullptr);
-    ASSERT_TRUE(PlayTo(route.choices));
-    ExpectChatEnding("L32", 32, route.ending);
+    ASSERT_TRUE(PlayRoute());
+    ExpectChatRouteEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, Level32RouteTest,
-                         ::testing::Values(Route{"LuckyCoin", {0}, 0},
-                                           Route{"SwingChampion", {1}, 1},
-                                           Route{"PuddleJumper", {2}, 2},
-                                           Route{"Flashback", {3}, -1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ChatRoute{"LuckyCoin", {0}, 0},
+                                           ChatRoute{"SwingChampion", {1}, 1},
+                                           ChatRoute{"PuddleJumper", {2}, 2},
+                                           ChatRoute{"Flashback", {3}, -1}),
+                         RouteName());
 
 // The flashback, laid over the park opaque: its first tap grows Ned's bubble, the next shows Pip's
 // line with its id, and the tap after that fails the level at once without achievement.
