@@ -147,6 +147,20 @@ const std::vector<Case>& FaultCases() {
              ReplacePack(c, "prefabs", w);
          },
          "prefabs.vorpak:Anim", "m_Clips tracks m_Sprite", "picture Gone"},
+        // The other way round: a branch of the script that no path of the story takes.
+        {"an operation id the level handles that no line uses",
+         [](ContentPacks& c) {
+             Table& chat = c.tables["Chat"];
+             chat.rows[chat.index.at("L7W1003")][7] = "";
+         },
+         "content/tables/levels/L7.tsv", "Role1Leave",
+         "L7 handles the id Role1Leave, which no line or choice of its story uses"},
+        {"a choice id the level handles that no choice uses",
+         [](ContentPacks& c) {
+             Table& choice = c.tables["Choice"];
+             choice.rows[choice.index.at("L7C20")][3] = "";
+         },
+         "content/tables/levels/L7.tsv", "Phone", "L7 handles the id Phone"},
         {"a SoundName clip missing",
          [](ContentPacks& c) { ReplacePack(c, "sounds", PackWriter("sounds")); }, "sounds.vorpak",
          "effect_move", "clip is missing"},

@@ -76,10 +76,10 @@ Json& ButtonCallAt(Json& doc, const std::vector<std::string>& path) {
 TEST(LevelScriptCheckTest, TheBuiltLevelsReachEveryEnding) {
     Findings findings;
     const ContentPacks content = LoadContent(TESSALY_PACK_DIR, findings);
-    for (RuleFn rule : {LevelPathsReachWholeLines, OperationIdsAreTheLevels, EveryEndingIsReachable,
-                        SceneTargetsCallLevelMethods, SceneItemsAndRecipesExist,
-                        EndingsAndStepsHaveNamesAndPictures, ShownSpeakersHavePortraitsAndHeads,
-                        LevelTemplatesCarryTheirClass})
+    for (RuleFn rule : {LevelPathsReachWholeLines, OperationIdsAreTheLevels, HandledIdsAreUsed,
+                        EveryEndingIsReachable, SceneTargetsCallLevelMethods,
+                        SceneItemsAndRecipesExist, EndingsAndStepsHaveNamesAndPictures,
+                        ShownSpeakersHavePortraitsAndHeads, LevelTemplatesCarryTheirClass})
         rule(content, findings);
     for (const Finding& f : findings.All()) ADD_FAILURE() << f.ToString();
 }
@@ -104,6 +104,9 @@ const std::vector<Case>& FaultCases() {
         {"the line after Judge's jump without a row",
          [](ContentPacks& c) { Erase(c.tables["Chat"], "L0W6106"); }, "L0W6106",
          "which has no row"},
+        {"a line after a choice row the level adds in play without a row",
+         [](ContentPacks& c) { Erase(c.tables["Chat"], "L3W1127"); }, "L3W1127",
+         "a path reaches this line in the level's bubble chat, which has no row"},
         {"an id the level does not know",
          [](ContentPacks& c) { RowOf(c.tables["Chat"], "L0W1005")[7] = "Dance"; }, "L0W1005",
          "Dance stalls the portrait dialogue"},

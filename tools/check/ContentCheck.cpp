@@ -462,6 +462,7 @@ const std::vector<Rule>& Rules() {
         {"templates name what the packs hold", TemplatesNameWhatPacksHold},
         {"level paths reach whole lines", LevelPathsReachWholeLines},
         {"operation ids are the level's", OperationIdsAreTheLevels},
+        {"handled ids are used by the story", HandledIdsAreUsed},
         {"every ending is reachable", EveryEndingIsReachable},
         {"scene targets and buttons call level methods", SceneTargetsCallLevelMethods},
         {"scene items and recipes exist", SceneItemsAndRecipesExist},

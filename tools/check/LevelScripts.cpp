@@ -78,6 +78,7 @@ Both WhenBoth(Widget w) {
 struct Walk {
     std::set<std::pair<long, Widget>> seen;
     std::set<std::string> endings;
+    std::set<std::string> ids;  // ids that act on some path (lines and choices, any widget)
 };
 
 class Walker {
@@ -121,6 +122,7 @@ private:
                             "a contact of the phone is bound to this row, which is missing");
                     continue;
                 }
+                m_Walk.ids.insert((*option)[3]);
                 const long target = NumberAfterLetter((*option)[2], 'W');
                 if (target >= 0) m_Todo.push_back({target + m.offset, m.widget});
             }
@@ -144,6 +146,7 @@ private:
         const bool runOperation = !id.empty() && (group.empty() || both != Both::Group);
         const bool showGroup = !group.empty() && (id.empty() || both != Both::Operation);
         if (runOperation) {
+            m_Walk.ids.insert(id);
             if (const OperationRule* rule = RuleFor(m_Script, w, id)) {
                 if (rule->ending) m_Walk.endings.insert(rule->ending);
                 for (const Move& m : rule->moves) Push(m, n);
@@ -182,6 +185,7 @@ private:
                                 "the phone never hands a choice's operation id " + (*option)[3] +
                                     " to the level");
             }
+            m_Walk.ids.insert((*option)[3]);
             const ChoiceRule* rule = ChoiceRuleFor(m_Script, (*option)[3], panel);
             if (!rule) continue;  // reported by the rule on operation ids
             if (rule->ending) m_Walk.endings.insert(rule->ending);
@@ -272,6 +276,26 @@ void OperationIdsKnown(const ContentPacks& c, const LevelScript& s, Findings& f)
         if (!known)
             f.AddRow("Choice", row[0],
                      "the operation id " + row[3] + " is not one the level handles");
+    }
+}
+
+// The other way round: an id the level handles that no path of its story uses is a branch of
+// the script no player ever sees. "*" and the choice without id name no id of their own; an
+// ending id counts as used when its ending is reached (every chat level hands the four shared
+// ending ids to one idiom, whichever of them its story ends on).
+void HandledIdsUsed(const ContentPacks& c, const LevelScript& s, Findings& f) {
+    if (!Walked(s)) return;
+    const Walk walk = WalkLevel(c, s, nullptr);
+    std::set<std::string> handled;
+    for (const OperationRule& r : s.operations)
+        if (!r.ending || !walk.endings.contains(r.ending)) handled.insert(r.id);
+    for (const ChoiceRule& r : s.choices)
+        if (!r.ending || !walk.endings.contains(r.ending)) handled.insert(r.id);
+    for (const std::string& id : handled) {
+        if (id.empty() || id == "*" || walk.ids.contains(id)) continue;
+        f.Add("content/tables/levels/" + std::string(s.level) + ".tsv", id,
+              std::string(s.level) + " handles the id " + id +
+                  ", which no line or choice of its story uses on any path");
     }
 }
 
@@ -493,6 +517,7 @@ const LevelScript* FindLevelScript(const std::string& level) {
 void CheckLevelScript(const ContentPacks& c, const LevelScript& s, Findings& f) {
     PathsReachWholeLines(c, s, f);
     OperationIdsKnown(c, s, f);
+    HandledIdsUsed(c, s, f);
     EndingsReachable(c, s, f);
     TargetsCallMethods(c, s, f);
     ItemsAndRecipes(c, s, f);
@@ -506,6 +531,9 @@ void LevelPathsReachWholeLines(const ContentPacks& c, Findings& f) {
 }
 void OperationIdsAreTheLevels(const ContentPacks& c, Findings& f) {
     for (const LevelScript& s : LevelScripts()) OperationIdsKnown(c, s, f);
+}
+void HandledIdsAreUsed(const ContentPacks& c, Findings& f) {
+    for (const LevelScript& s : LevelScripts()) HandledIdsUsed(c, s, f);
 }
 void EveryEndingIsReachable(const ContentPacks& c, Findings& f) {
     for (const LevelScript& s : LevelScripts()) EndingsReachable(c, s, f);

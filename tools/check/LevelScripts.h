@@ -98,6 +98,7 @@ void AddChatEndings(LevelScript& s, std::initializer_list<Widget> widgets);
 // The rules (also listed in Rules()), over every model.
 void LevelPathsReachWholeLines(const ContentPacks& c, Findings& f);
 void OperationIdsAreTheLevels(const ContentPacks& c, Findings& f);
+void HandledIdsAreUsed(const ContentPacks& c, Findings& f);
 void EveryEndingIsReachable(const ContentPacks& c, Findings& f);
 void SceneTargetsCallLevelMethods(const ContentPacks& c, Findings& f);
 void SceneItemsAndRecipesExist(const ContentPacks& c, Findings& f);
