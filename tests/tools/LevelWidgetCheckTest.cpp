@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <string_view>
 
 #include "framework/PackWriter.h"
 #include "tools/check/ContentCheck.h"
@@ -72,7 +73,9 @@ LevelScript FixtureModel() {
         {W::Portrait, "Shout", {{W::Timeline, 0, 4000}, {W::SceneChatAtOnce}}},
         {W::SceneChatAtOnce, "Fast", {{W::SceneChatAtOnce}}},
     };
-    for (const OperationRule& r : ChatEndings(W::SceneChatAtOnce)) s.operations.push_back(r);
+    // Only the ending its story reaches: a handled id no line uses is a fault of its own.
+    for (const OperationRule& r : ChatEndings(W::SceneChatAtOnce))
+        if (std::string_view(r.id) == "Success") s.operations.push_back(r);
     s.choices = {{"", {{W::SceneChat, 0}}, nullptr, W::ChoicePanel},
                  {"", {{W::Phone, 0}}, nullptr, W::Phone},
                  {"Goto", {{W::SceneChat, 0}}, nullptr, W::ChoicePanel}};
