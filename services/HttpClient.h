@@ -7,6 +7,10 @@
 // error, like a refused connection or an unknown host. TLS peers are always verified. Only
 // http and https are spoken and redirects are not followed (a redirect is an answer like any
 // other), so a request never carries its query or body somewhere the caller did not name.
+//
+// libcurl is opened with the first request, not linked (it brings a quarter of the player's
+// shared libraries, and most runs make no request). When it cannot be opened every request fails
+// at once as a network error, the reason logged once.
 // Main thread only.
 
 #include <cstddef>
@@ -57,17 +61,23 @@ public:
     static void PollAll();
     // Requests started and not yet finished or released.
     static size_t RunningCount();
+    // The library file the next request opens ("" for libcurl's own); the one opened so far is
+    // let go. For tests, while no request runs.
+    static void UseLibraryFile(const std::string& file);
 
 private:
     HttpRequest() = default;
     bool Start(const std::string& url, const HttpOptions& options);
     void Finish(int curlCode);
     void Fail(HttpOutcome outcome, std::string error);
+    // Lets go of the transfer's handles; a request holds them only while it runs.
+    void Release();
     static size_t OnWrite(char* data, size_t size, size_t count, void* self);
 
     friend struct HttpMulti;
-    void* m_Easy = nullptr;
-    void* m_Headers = nullptr;
+    void* m_Easy = nullptr;           // while running
+    void* m_Headers = nullptr;        // while running
+    std::string m_ContentTypeHeader;  // of a POST
     std::string m_PostBody;
     HttpOutcome m_Outcome = HttpOutcome::Pending;
     long m_Status = 0;

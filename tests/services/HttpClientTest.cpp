@@ -1,15 +1,19 @@
 #include "services/HttpClient.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/services/LoopbackServer.h"
+#include "tests/support/LogCapture.h"
 
 namespace tessaly {
 namespace {
 
+using testing::LogCapture;
 using testing::LoopbackServer;
 
 // Polls as the main loop would, a frame at a time, until the request ends.
@@ -87,6 +91,69 @@ TEST(HttpClientTest, PostSendsTheBodyAndALongAnswerIsRefused) {
     auto get = HttpRequest::Get(server.Url("/big"), small);
     Drive(*get);
     EXPECT_TRUE(get->IsHttpError());
+}
+
+bool CurlLoaded() {
+    void* handle = ::dlopen("libcurl.so.4", RTLD_LAZY | RTLD_NOLOAD);
+    if (handle) ::dlclose(handle);
+    return handle != nullptr;
+}
+
+// 0 when polling and counting open nothing and a request loads libcurl and gets its answer.
+int LoadsLibcurlWithTheFirstRequest() {
+    HttpRequest::PollAll();
+    if (CurlLoaded() || HttpRequest::RunningCount() != 0) return 1;
+    LoopbackServer server(LoopbackServer::Answer(200, "hello"));
+    auto request = HttpRequest::Get(server.Url("/a"));
+    Drive(*request);
+    if (!CurlLoaded()) return 2;
+    return request->Outcome() == HttpOutcome::Success ? 0 : 3;
+}
+
+TEST(HttpClientTest, LibcurlIsLoadedByTheFirstRequestOnly) {
+    // In a fresh process of this program: the threadsafe style starts it again from main.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(LoadsLibcurlWithTheFirstRequest()), ::testing::ExitedWithCode(0), "");
+}
+
+// libcurl's own file again once the test ends, whatever it asserted.
+struct LibraryFile {
+    explicit LibraryFile(const std::string& file) { HttpRequest::UseLibraryFile(file); }
+    ~LibraryFile() { HttpRequest::UseLibraryFile(""); }
+};
+
+TEST(HttpClientTest, WithoutAUsableLibraryEveryRequestFailsAsANetworkError) {
+    LoopbackServer ok(LoopbackServer::Answer(200, "hello"));
+    struct Case {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"libtessaly-no-such-library.so.4", "cannot open libtessaly-no-such-library.so.4"},
+        {"libc.so.6", "libc.so.6 lacks a function we use"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        LibraryFile file(c.file);
+        LogCapture log;
+        for (int i = 0; i < 2; ++i) {
+            auto get = HttpRequest::Get(ok.Url("/a"));
+            auto post = HttpRequest::Post(ok.Url("/a"), "a=1", "text/plain");
+            for (HttpRequest* request : {get.get(), post.get()}) {
+                EXPECT_TRUE(request->IsDone());
+                EXPECT_TRUE(request->IsNetworkError());
+                EXPECT_NE(request->Error().find(c.reason), std::string::npos) << request->Error();
+            }
+            EXPECT_EQ(HttpRequest::RunningCount(), 0u);
+            HttpRequest::PollAll();
+        }
+        EXPECT_EQ(log.Count(LogKind::Error), 1u);  // once, not per request
+        EXPECT_TRUE(log.Has(LogKind::Error, c.reason));
+    }
+    EXPECT_TRUE(ok.Requests().empty());
+
+    auto request = HttpRequest::Get(ok.Url("/a"));  // libcurl itself is opened again
+    Drive(*request);
+    EXPECT_EQ(request->Outcome(), HttpOutcome::Success);
 }
 
 TEST(HttpClientTest, UrlEncodeEscapesAllButUnreserved) {

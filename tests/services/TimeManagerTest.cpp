@@ -207,6 +207,12 @@ TEST_F(TimeManagerTest, NoNetworkAsksThePlayerAndOkAsksAgain) {
              return s.Host();
          },
          "请链接网络"},
+        {"no web library",
+         [](LoopbackServer& s) {
+             HttpRequest::UseLibraryFile("libtessaly-no-such-library.so.4");
+             return s.Host();
+         },
+         "请链接网络"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,6 +232,7 @@ TEST_F(TimeManagerTest, NoNetworkAsksThePlayerAndOkAsksAgain) {
         EXPECT_FALSE(log.Has(LogKind::Info, "使用本地时间"));
 
         // The player connects and presses OK: a fresh request fixes the time.
+        HttpRequest::UseLibraryFile("");
         LoopbackServer good(LoopbackServer::Answer(200, kJson));
         SetHost(good.Host());
         Platform::SetNetworkReachable(true);
