@@ -1,12 +1,14 @@
 #include "levelengine/SetPaintingChat.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -87,6 +89,7 @@ void SetPaintingChat::Awake() {
     role[0] = &leftRoles;
     role[1] = &rightRoles;
     ResetClickTrigger();
+    ParkBanner();
 }
 
 void SetPaintingChat::Update() {
@@ -530,18 +533,48 @@ void SetPaintingChat::AppearMiddle() {
     if (Text* text = midText.Get()) text->SetText(chatTxt);
     RectTransform* banner = middleBG.Get();
     if (!banner) return;
+    // It comes in from just past the right edge, wherever that is on this screen.
+    Tweens::Kill(banner);
+    banner->SetLocalScale({1, 1, 1});
+    banner->SetAnchoredPosition({BannerParkX(), 0});
+    banner->GetGameObject()->SetActive(true);
     Sequence seq = OwnedSequence(this);
     seq.Append(TweenMoveX(*banner, 0, 0.5).SetEase(Ease::Linear));
     seq.AppendInterval(1.0);
     seq.Append(TweenScaleY(*banner, 0, 0.2).SetEase(Ease::Linear));
-    Ref<RectTransform> bannerRef = banner;
-    seq.AppendCallback([this, bannerRef] {
-        if (RectTransform* b = bannerRef.Get()) {
-            b->SetAnchoredPosition({750, 0});
-            b->SetLocalScale({1, 1, 1});
-        }
+    seq.AppendCallback([this] {
+        ParkBanner();
         ClickTrigger(false, nullptr);
     });
+}
+
+float SetPaintingChat::BannerParkX() const {
+    constexpr float kReferenceParkX = 750;  // one reference width right of the centre
+    const RectTransform* banner = middleBG.Get();
+    const RectTransform* parent = banner ? banner->Parent() : nullptr;
+    const Canvas* canvas = nullptr;  // the topmost: the one fitted to the screen
+    for (const GameObject* g = GetGameObject(); g; g = g->Parent())
+        if (const auto* c = g->GetComponent<Canvas>(); c && c->Enabled()) canvas = c;
+    if (!parent || !canvas) return kReferenceParkX;
+    // The right edge of what the canvas shows, in the banner's parent's space.
+    Vector2 corners[4];
+    canvas->Transform().GetWorldCorners(corners);
+    float right = corners[0].x;
+    for (const Vector2& c : corners) right = std::max(right, c.x);
+    const float edge = parent->InverseTransformPoint({right, corners[0].y}).x;
+    const float leftOfPivot =
+        banner->Pivot().x * banner->Size().x * std::abs(banner->LocalScale().x);
+    const float anchorX = banner->LocalPosition().x - banner->AnchoredPosition().x;
+    return std::max(kReferenceParkX, std::ceil(edge - anchorX + leftOfPivot));
+}
+
+void SetPaintingChat::ParkBanner() {
+    RectTransform* banner = middleBG.Get();
+    if (!banner) return;
+    banner->SetAnchoredPosition({BannerParkX(), 0});
+    banner->SetLocalScale({1, 1, 1});
+    // Hidden too: a window widened while it waits must not bring it into view.
+    banner->GetGameObject()->SetActive(false);
 }
 
 void SetPaintingChat::Cut() {

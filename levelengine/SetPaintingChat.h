@@ -110,6 +110,11 @@ private:
     // record shows whole entries only. The newest always shows.
     void HideCutEntries();
     std::string SpeakerName() const;
+    // Where the centred banner waits: its left edge just past the right edge of the visible
+    // canvas (750 on the reference shape, further out on wider ones).
+    float BannerParkX() const;
+    // Puts the banner at its waiting place, whole and hidden.
+    void ParkBanner();
 
     Sequence m_MarkSequence;
 };

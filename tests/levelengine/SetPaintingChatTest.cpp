@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "levelengine/SetPaintingChat.h"
 #include "tests/levelengine/LevelEngineFixture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/OnScreen.h"
+#include "tests/support/ReferencePicture.h"
 
 namespace tessaly::testing {
 namespace {
@@ -242,6 +247,73 @@ TEST_F(SetPaintingChatTest, ATapUnderTheBlackOfAChoiceCutDoesNotMoveTheLine) {
     EXPECT_FALSE(chat->choiceBG->RaycastTarget());
     Wait(0.1);
     EXPECT_TRUE(chat->clickTrigger->RaycastTarget());  // and the tap is back
+}
+
+// The centred banner waits off the screen at every shape the UI root fits: nothing of it is
+// drawn before or after its line; it comes in from just past the right edge, stands centred,
+// and on the reference shape waits at x 750 as ever.
+TEST_F(SetPaintingChatTest, TheCentredBannerWaitsOffEveryScreenShape) {
+    auto* scaler = uiRoot->GetGameObject()->AddComponent<CanvasScaler>();
+    scaler->SetReferenceResolution({750, 1334});
+    struct Shape {
+        int w, h;
+    } shapes[] = {{750, 1334}, {600, 800}, {1280, 720}};
+    for (const Shape& shape : shapes) {
+        const std::string name = std::to_string(shape.w) + "x" + std::to_string(shape.h);
+        SCOPED_TRACE(name);
+        Screen::Set(shape.w, shape.h, 320);
+        uiRoot->Init();
+        auto renderer = CreateOffscreenRenderer(shape.w, shape.h);
+        ASSERT_NE(renderer, nullptr);
+        renderer->SetClearColor(Color::Black());
+        SetPaintingChat* chat = Start(1000);
+        RectTransform& banner = *chat->middleBG;
+        auto draw = [&] {
+            UiSystem::UpdateLayout();
+            UiSystem::DrawFrame(*renderer);
+            std::vector<uint8_t> rgba;
+            int w = 0, h = 0;
+            EXPECT_TRUE(renderer->ReadPixels(rgba, w, h));
+            return rgba;
+        };
+        // The pixels the banner changes in the frame drawn now.
+        auto bannerPixels = [&](const char* when) {
+            const std::vector<uint8_t> seen = draw();
+            GameObject* go = banner.GetGameObject();
+            const bool active = go->ActiveSelf();
+            go->SetActive(false);
+            const std::vector<uint8_t> without = draw();
+            go->SetActive(active);
+            size_t differ = 0;
+            for (size_t i = 0; i + 2 < seen.size(); i += 4)
+                differ += seen[i] != without[i] || seen[i + 1] != without[i + 1] ||
+                          seen[i + 2] != without[i + 2];
+            if (const char* dir = std::getenv("TESSALY_KEEP_FRAMES"))  // for a look at them
+                WritePng(seen, shape.w, shape.h,
+                         std::filesystem::path(dir) / ("banner-" + name + "-" + when + ".png"));
+            return differ;
+        };
+        EXPECT_EQ(bannerPixels("waiting"), 0u);
+        chat->AppearMiddle();
+        UiSystem::UpdateLayout();
+        EXPECT_GE(ScreenRectOf(banner).xMin(), static_cast<float>(shape.w) - 0.5f);
+        Wait(0.25);
+        const Rect sliding = ScreenRectOf(banner);
+        EXPECT_LT(sliding.xMin(), static_cast<float>(shape.w));
+        EXPECT_GT(sliding.center().x, shape.w / 2.0f + 1);
+        EXPECT_GT(bannerPixels("sliding"), 0u);
+        Wait(0.3);
+        EXPECT_NEAR(ScreenRectOf(banner).center().x, shape.w / 2.0f, 1);
+        EXPECT_GT(bannerPixels("centred"), 0u);
+        Wait(1.0 + 0.2 + 0.05);
+        EXPECT_EQ(LevelBase::chatNumber, 1002);
+        EXPECT_EQ(bannerPixels("gone"), 0u);
+        if (shape.w == 750) {
+            EXPECT_EQ(banner.AnchoredPosition(), Vector2(750, 0));
+        }
+        game->CloseLevelNow();
+        Frames(1);
+    }
 }
 
 TEST_F(SetPaintingChatTest, TheCentredBannerLineIsNeverRecorded) {
