@@ -577,16 +577,27 @@ void SetPaintingChat::ParkBanner() {
     banner->GetGameObject()->SetActive(false);
 }
 
+void SetPaintingChat::HoldTapsUnderTheDim() {
+    // After a choice the panel's own fade-out of the dim is still running, and its end would
+    // let taps through under the black: it is stopped here. The tap area stays off too, whoever
+    // started the change.
+    if (Image* dim = choiceBG.Get()) {
+        Tweens::Kill(dim);
+        dim->SetRaycastTarget(true);
+    }
+    if (Image* tap = clickTrigger.Get()) tap->SetRaycastTarget(false);
+}
+
+void SetPaintingChat::ShowTheLineAfterTheDim() {
+    ClickTrigger(false, nullptr);
+    if (Image* dim = choiceBG.Get()) dim->SetRaycastTarget(false);
+}
+
 void SetPaintingChat::Cut() {
     Image* dim = choiceBG.Get();
     if (!dim) return;
     Ref<Image> dimRef = dim;
-    // The cut holds every tap until its line shows. After a choice the panel's own fade-out of
-    // the dim is still running, and its end would let taps through under the black: it is
-    // stopped here. The tap area stays off too, whoever called the cut.
-    Tweens::Kill(dim);
-    dim->SetRaycastTarget(true);
-    if (Image* tap = clickTrigger.Get()) tap->SetRaycastTarget(false);
+    HoldTapsUnderTheDim();
     Sequence seq = OwnedSequence(this);
     seq.Append(TweenFade(*dim, 1, 1.0).SetEase(Ease::Linear));
     seq.AppendInterval(1.0);
@@ -597,10 +608,7 @@ void SetPaintingChat::Cut() {
         if (Image* d = dimRef.Get()) Owned(TweenFade(*d, 0, 1.0).SetEase(Ease::Linear), this);
     });
     seq.AppendInterval(1.0);
-    seq.AppendCallback([this, dimRef] {
-        ClickTrigger(false, nullptr);
-        if (Image* d = dimRef.Get()) d->SetRaycastTarget(false);
-    });
+    seq.AppendCallback([this] { ShowTheLineAfterTheDim(); });
 }
 
 void SetPaintingChat::ChangeBG(GameObject* bg1, GameObject* bg2, int gotoChatNumber) {
@@ -608,6 +616,7 @@ void SetPaintingChat::ChangeBG(GameObject* bg1, GameObject* bg2, int gotoChatNum
     Ref<GameObject> from = bg1;
     Ref<GameObject> to = bg2;
     Ref<Image> dimRef = dim;
+    HoldTapsUnderTheDim();
     Sequence seq = OwnedSequence(this);
     if (dim) seq.Append(TweenFade(*dim, 1, 1.0).SetEase(Ease::Linear));
     seq.AppendCallback([this, from, to, dimRef] {
@@ -621,7 +630,7 @@ void SetPaintingChat::ChangeBG(GameObject* bg1, GameObject* bg2, int gotoChatNum
     seq.AppendInterval(1.0);
     seq.AppendCallback([this, gotoChatNumber] {
         if (gotoChatNumber != 0) chatNumber = gotoChatNumber;
-        ClickTrigger(false, nullptr);
+        ShowTheLineAfterTheDim();
     });
 }
 

@@ -115,6 +115,9 @@ private:
     float BannerParkX() const;
     // Puts the banner at its waiting place, whole and hidden.
     void ParkBanner();
+    // A cut or a background swap holds every tap from its start until its line shows.
+    void HoldTapsUnderTheDim();
+    void ShowTheLineAfterTheDim();
 
     Sequence m_MarkSequence;
 };

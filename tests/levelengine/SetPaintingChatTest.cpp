@@ -249,6 +249,55 @@ TEST_F(SetPaintingChatTest, ATapUnderTheBlackOfAChoiceCutDoesNotMoveTheLine) {
     EXPECT_TRUE(chat->clickTrigger->RaycastTarget());  // and the tap is back
 }
 
+// A background swap holds every tap from the start of its fade until its line shows, whether
+// the level swaps on an armed dialogue or right after a choice (whose dim is still fading out,
+// L50C10's first row given the id "ChangeBG"); then the tap is back and moves one line.
+TEST_F(SetPaintingChatTest, ATapDuringABackgroundSwapDoesNotMoveTheLine) {
+    struct Case {
+        const char* how;
+        bool afterChoice;
+        int shown;
+    } cases[] = {{"on an armed line", false, 1002}, {"after a choice", true, 1031}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        SetPaintingChat* chat = Start(c.afterChoice ? 1005 : 1001);
+        GameObject* bg1 = level->GetGameObject()->FindChild("BG1");
+        GameObject* bg2 = level->GetGameObject()->FindChild("BG2");
+        if (c.afterChoice) {
+            GameDataManager::GetData(DataFile::Choice, "L50C10")[3] = "ChangeBG";
+            chat->afterChoice.Add([chat, bg1, bg2](std::string) { chat->ChangeBG(bg1, bg2, 0); });
+            TapChat();  // the panel opens
+            Wait(1.2);
+            Tap(chat->choiceBG->GetGameObject()->Child(0));
+        } else {
+            ASSERT_TRUE(chat->clickTrigger->RaycastTarget());
+            chat->ChangeBG(bg1, bg2, 0);
+        }
+        const int before = LevelBase::chatNumber;
+        const double start = world.GameTime();
+        for (double at : {0.1, 0.5, 0.9, 1.3, 1.7, 1.95}) {
+            Wait(start + at - world.GameTime());
+            SCOPED_TRACE(at);
+            TapChat();
+            EXPECT_EQ(LevelBase::chatNumber, before);
+        }
+        Wait(start + 2.05 - world.GameTime());
+        EXPECT_TRUE(bg2->ActiveSelf());
+        EXPECT_EQ(LevelBase::chatNumber, c.shown);
+        EXPECT_FALSE(chat->choiceBG->RaycastTarget());
+        Wait(0.1);
+        EXPECT_TRUE(chat->clickTrigger->RaycastTarget());
+        if (!c.afterChoice) {
+            TapChat();
+            Wait(0.05);
+            TapChat();  // the second inside the tenth of a second re-arm
+            EXPECT_EQ(LevelBase::chatNumber, c.shown + 1);
+        }
+        game->CloseLevelNow();
+        Frames(1);
+    }
+}
+
 // The centred banner waits off the screen at every shape the UI root fits: nothing of it is
 // drawn before or after its line; it comes in from just past the right edge, stands centred,
 // and on the reference shape waits at x 750 as ever.
