@@ -162,8 +162,10 @@ void ChoicePanelBase::TranslationAppear(int index, int i, float y) {
         r.SetAnchoredPosition({750 * d, y});
         b->SetActive(true);
         if (RectTransform* e = effect.Get()) {
+            // It bursts where the card strikes the screen's edge, on any screen shape.
+            e->SetAnchors(corner, corner);
             e->SetLocalEulerAngles({0, d < 0 ? 0.0f : 180.0f, 0});
-            e->SetAnchoredPosition({-375 * d, y});
+            e->SetAnchoredPosition({0, y});
         }
     });
     seq.Append(TweenMoveX(rt, 0, 0.3).SetEase(Ease::InCubic));

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "levelengine/ChoiceBG.h"
 #include "levelengine/SetPaintingChat.h"
 #include "tests/levelengine/LevelEngineFixture.h"
@@ -175,6 +180,44 @@ TEST_F(ChoicePanelTest, CardsInPlaceNeverOverlap) {
                 game->CloseLevelNow();
                 Frames(1);
             }
+    }
+}
+
+// Each card strikes the screen's edge with a spark right there (at the height of the card's
+// edge, on its side), on both panels, on the reference shape and on a wide window whose canvas
+// is wider than 750.
+TEST_F(ChoicePanelTest, EachSparkBurstsWhereItsCardStrikesTheEdge) {
+    for (Vector2 screen : {Vector2{750, 1334}, Vector2{1280, 720}}) {
+        FitScreen(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        for (Panel panel : {Panel::Portrait, Panel::Stand}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) +
+                         (panel == Panel::Portrait ? " portrait" : " stand"));
+            ChoicePanelBase* chooser = Show(panel, "L50C10");
+            Wait(0.35);                    // the cards struck the edge, the sparks are bursting
+            std::vector<Vector2> strikes;  // where each card's edge pivot is
+            for (const Ref<GameObject>& ref : chooser->activebtns) {
+                const Vector3 p = ref->Transform().Position();
+                strikes.push_back(RectTransformUtility::WorldToScreenPoint({p.x, p.y}));
+            }
+            GameObject* dim = chooser->choiceBG->GetGameObject();
+            size_t sparks = 0;
+            for (size_t i = 0; i < dim->ChildCount(); ++i) {
+                if (dim->Child(i)->Name() != "CollisionEffect(Clone)") continue;
+                ++sparks;
+                const Vector2 at = ScreenRectOf(dim->Child(i)->Transform()).center();
+                EXPECT_TRUE(std::abs(at.x) < 2 || std::abs(at.x - screen.x) < 2)
+                    << "a spark off the edge, at x " << at.x;
+                EXPECT_TRUE(std::any_of(strikes.begin(), strikes.end(),
+                                        [&](Vector2 s) {
+                                            return std::abs(s.y - at.y) < 2 &&
+                                                   std::abs(s.x - at.x) < screen.x / 2;
+                                        }))
+                    << "no card strikes by the spark at " << at.x << ", " << at.y;
+            }
+            EXPECT_EQ(sparks, strikes.size());
+            game->CloseLevelNow();
+            Frames(1);
+        }
     }
 }
 

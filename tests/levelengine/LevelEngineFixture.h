@@ -25,6 +25,7 @@
 #include "engine/render/Screen.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/AppConst.h"
@@ -106,6 +107,17 @@ protected:
     void Wait(double seconds) {
         const double until = world.GameTime() + seconds - 1e-9;
         while (world.GameTime() < until) world.Step(kFrame);
+    }
+
+    // --- the screen ---
+    // A window of w x h pixels, with the UI root fitted to it as at start-up (the reference
+    // 750x1334 matched by width or height).
+    void FitScreen(int w, int h) {
+        auto* scaler = uiRoot->GetGameObject()->GetComponent<CanvasScaler>();
+        if (!scaler) scaler = uiRoot->GetGameObject()->AddComponent<CanvasScaler>();
+        scaler->SetReferenceResolution({750, 1334});
+        Screen::Set(w, h, 320);
+        uiRoot->Init();
     }
 
     // --- the pointer ---

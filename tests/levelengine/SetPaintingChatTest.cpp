@@ -10,7 +10,6 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/CanvasScaler.h"
 #include "levelengine/SetPaintingChat.h"
 #include "tests/levelengine/LevelEngineFixture.h"
 #include "tests/support/LogCapture.h"
@@ -302,16 +301,13 @@ TEST_F(SetPaintingChatTest, ATapDuringABackgroundSwapDoesNotMoveTheLine) {
 // drawn before or after its line; it comes in from just past the right edge, stands centred,
 // and on the reference shape waits at x 750 as ever.
 TEST_F(SetPaintingChatTest, TheCentredBannerWaitsOffEveryScreenShape) {
-    auto* scaler = uiRoot->GetGameObject()->AddComponent<CanvasScaler>();
-    scaler->SetReferenceResolution({750, 1334});
     struct Shape {
         int w, h;
     } shapes[] = {{750, 1334}, {600, 800}, {1280, 720}};
     for (const Shape& shape : shapes) {
         const std::string name = std::to_string(shape.w) + "x" + std::to_string(shape.h);
         SCOPED_TRACE(name);
-        Screen::Set(shape.w, shape.h, 320);
-        uiRoot->Init();
+        FitScreen(shape.w, shape.h);
         auto renderer = CreateOffscreenRenderer(shape.w, shape.h);
         ASSERT_NE(renderer, nullptr);
         renderer->SetClearColor(Color::Black());
