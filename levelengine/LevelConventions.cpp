@@ -8,6 +8,7 @@
 #include "framework/LanguageManager.h"
 #include "framework/MyUtility.h"
 #include "framework/SoundManager.h"
+#include "framework/UIRoot.h"
 #include "framework/WindowManager.h"
 #include "levelengine/Timing.h"
 #include "screens/SystemButton.h"
@@ -210,6 +211,13 @@ bool BubbleChatStep(LevelBase& level, Image& clickTrigger,
     if (!bubble) state.currentRoleID = level.roleID;
     rearm();
     return true;
+}
+
+float FittedX(float x) {
+    constexpr float kReferenceWidth = 750;
+    const UIRoot* root = UIRoot::Instance();
+    if (!root || root->m_FullScreenSize.x <= 0) return x;
+    return x * root->m_FullScreenSize.x / kReferenceWidth;
 }
 
 void SetShown(GameObject* go, bool shown) {

@@ -194,6 +194,12 @@ void ShowInstead(const Ref<A>& hidden, const Ref<B>& shown) {
     SetShown(shown, true);
 }
 
+// Where a point x of a scene fitted to the screen (in the reference screen's units, 750 wide)
+// sits in the scene's parent at this screen shape: x itself at the reference shape, further
+// out on a wider screen, as the fitting stretched the scene. A slide of a fitted scene by
+// whole screens, or to a place on it, ends where the scene sits at every shape.
+float FittedX(float x);
+
 // The bag's caption shows the level's goal (its "Target" text) whenever no item is selected.
 void ShowGoalInBag(const LevelBase& level, Window_Bag* bag);
 

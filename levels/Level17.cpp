@@ -137,7 +137,7 @@ void Level17::StartRace() {
     SetShown(player2Stand.Get(), false);
     SetShown(role0Stand.Get(), false);
     if (RectTransform* track = bg.Get())
-        Owned(TweenMoveX(*track, kTrackEnd, kRaceTime).SetEase(Ease::Linear), this);
+        Owned(TweenMoveX(*track, FittedX(kTrackEnd), kRaceTime).SetEase(Ease::Linear), this);
     if (RectTransform* pip = role0Run.Get())
         Owned(TweenMoveX(*pip, 0, 1.0).SetEase(Ease::Linear), this);
     // Each twin takes its place, then overtakes and falls back without end.
@@ -283,7 +283,7 @@ void Level17::BananaOnTwin(bool first) {
             if (first) fallBack.OnComplete([other] { SetShown(other.Get(), false); });
         }
         if (RectTransform* track = bg.Get())
-            Owned(TweenMoveX(*track, kTrackEnd, 2.0).SetEase(Ease::Linear), this);
+            Owned(TweenMoveX(*track, FittedX(kTrackEnd), 2.0).SetEase(Ease::Linear), this);
         SetShown(peel.Get(), false);
         SetShown(spin.Get(), true);
         SetShown(figure.Get(), false);
@@ -488,7 +488,8 @@ void Level17::ClickDemon() {
             if (auto* legs = dot->GetGameObject()->GetComponent<FrameAnimator>()) legs->SetSpeed(1);
         SetShown(role0Stand.Get(), false);
         SetShown(Role0BeDragged.Get(), true);
-        if (RectTransform* track = bg.Get()) Owned(TweenMoveX(*track, kTrackEnd, 1.0), this);
+        if (RectTransform* track = bg.Get())
+            Owned(TweenMoveX(*track, FittedX(kTrackEnd), 1.0), this);
     });
     seq.InsertCallback(5.3, [this] {
         if (RectTransform* w = wrestler.Get()) {
@@ -552,7 +553,7 @@ void Level17::ClickHoly() {
         RectTransform* track = bg.Get();
         if (!track) return;
         if (Image* gold = goldenRole0.Get()) gold->Transform().SetParent(track, true);
-        GameObject* cut = ClosingAnimation(*this, *track, {3375, 0}, kTrackEnd, false);
+        GameObject* cut = ClosingAnimation(*this, *track, {3375, 0}, FittedX(kTrackEnd), false);
         Ref<GameObject> cutRef = cut;
         m_Timelines.Add(DelayCall(this, 2.0, [this, cutRef] {
             if (GameObject* c = cutRef.Get())

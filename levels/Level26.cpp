@@ -18,7 +18,9 @@ namespace {
 constexpr double kPopTime = 0.2;
 constexpr double kFrameTime = 0.2;
 constexpr float kRedAlpha = 0.3f;
-constexpr float kBloodRestY = 512;
+// The blood hangs from the top of the screen (its top edge is its pivot) and drips down to
+// just below it, at every screen shape.
+constexpr float kBloodRestY = -5;
 constexpr double kBloodTime = 3.0;
 // Every ending of the room shows its result this long after it begins.
 constexpr float kEndingDelay = 10;

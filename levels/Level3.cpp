@@ -24,7 +24,9 @@ namespace {
 
 constexpr double kBubble = 0.2;
 constexpr double kFade = 1.0;
-constexpr float kRoomX = 750;  // where the door rooms stand in the hall, and the hall slides
+// Where the door rooms stand in the hall and where the hero steps in, in the pictures' own
+// units; a slide of the scenes goes there through FittedX.
+constexpr float kRoomX = 750;
 
 void Play(SoundName name) {
     SoundManager::Instance()->PlayEffect(name);
@@ -127,6 +129,9 @@ Level3::Level3() = default;
 
 void Level3::Init() {
     LevelBase::Init();
+    // The hot spring waits one whole screen to the left, out of sight at every shape, until it
+    // slides in.
+    if (RectTransform* spring = bg6.Get()) spring->SetAnchoredPosition({FittedX(-kRoomX), 0});
     // The rows a play before this one changed: the middle door is right again, no pistol yet.
     ChoiceRows::SetHintMark(kMiddleDoorRow, "1");
     ChoiceRows::Remove(kPistolRow);
@@ -576,7 +581,7 @@ void Level3::ToHotSpring() {
         SoundManager::Instance()->PlayBGM(SoundName::effect_guqin);
         m_MusicChanged = true;
         if (GameObject* road = bg3.Get())
-            Owned(TweenMoveX(road->Transform(), kRoomX, 1, TweenSpace::Local), this);
+            Owned(TweenMoveX(road->Transform(), FittedX(kRoomX), 1, TweenSpace::Local), this);
         if (RectTransform* spring = bg6.Get()) {
             SetShown(spring, true);
             MoveXTo(this, spring, 0, 1);
@@ -762,7 +767,7 @@ void Level3::DoorRoom(int room, float walkTo, int sibling) {
     seq.InsertCallback(0.5, [this, room, sibling] {
         if (RectTransform* hero = role.Get()) hero->SetSiblingIndex(sibling);
         SetShown(ChildOf(bg4.Get(), static_cast<size_t>(room)), true);
-        MoveXTo(this, bg4.Get(), -kRoomX, 1);
+        MoveXTo(this, bg4.Get(), FittedX(-kRoomX), 1);
     });
     seq.InsertCallback(1.5, [this] { ActiveMidAside(); });
 }
@@ -782,7 +787,7 @@ void Level3::MiddleDoor() {
     seq.InsertCallback(0.5, [this] {
         if (RectTransform* hero = role.Get()) hero->SetSiblingIndex(1);
         SetShown(ChildOf(bg4.Get(), 0), true);
-        MoveXTo(this, bg4.Get(), -kRoomX, 1);
+        MoveXTo(this, bg4.Get(), FittedX(-kRoomX), 1);
     });
     seq.InsertCallback(1.5, [this] {
         // Back in the hall: the walk and the slide that end now are done with first.

@@ -131,7 +131,8 @@ void Level4::ChangeBG() {
         if (Window_Top* top = m_windowTop.Get()) m_Timer = StartLevelTimer(*this, *top);
         if (RectTransform* street = bg2.Get())
             m_Scroll = m_Timelines.Add(
-                Owned(TweenMoveX(*street, kStreetEndX, kStreetTime).SetEase(Ease::Linear), this));
+                Owned(TweenMoveX(*street, FittedX(kStreetEndX), kStreetTime).SetEase(Ease::Linear),
+                      this));
     });
     seqMain.InsertCallback(kMonsterAt, [this] {
         if (hasMonster) MonsterComes();
@@ -331,7 +332,8 @@ void Level4::TimeFinish() {
     Sequence seq = m_Timelines.Add(OwnedSequence(this));
     seq.InsertCallback(2.0, [this] {
         SetShown(bg3, true);
-        if (RectTransform* street = bg2.Get()) ClosingAnimation(*this, *street, {1130, 0}, -1850);
+        if (RectTransform* street = bg2.Get())
+            ClosingAnimation(*this, *street, {1130, 0}, FittedX(-1850));
     });
 }
 

@@ -516,8 +516,10 @@ void Level5::MoveToNextBG() {
         MoveXTo(this, role.Get(), 550, 2);
     });
     seq.InsertCallback(3, [this] {
+        // The next room comes in from just beside the screen, at every shape.
+        if (RectTransform* next = bg6.Get()) next->SetAnchoredPosition({FittedX(750), 0});
         SetShown(bg6.Get(), true);
-        MoveXTo(this, RectOf(bg4.Get()), -750, 1, Ease::Linear);
+        MoveXTo(this, RectOf(bg4.Get()), FittedX(-750), 1, Ease::Linear);
         MoveXTo(this, bg6.Get(), 0, 1, Ease::Linear);
     });
     seq.InsertCallback(4, [this] {
@@ -596,7 +598,7 @@ void Level5::QuitGame(bool second) {
     seq.InsertCallback(3, [this] {
         SetShown(bg2.Get(), true);
         SetShown(role.Get(), false);
-        MoveXTo(this, RectOf(bg4.Get()), 750, 2, Ease::Linear);
+        MoveXTo(this, RectOf(bg4.Get()), FittedX(750), 2, Ease::Linear);
     });
     seq.InsertCallback(5, [this] { LoadQuittingLine(); });
     CaughtByNed(7, [this] { Failed(0, 0, 0); });

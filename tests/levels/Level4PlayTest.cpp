@@ -1,6 +1,7 @@
 // Level 4 played through on the built packs: the walk to each of its endings (the timer's end
 // wins), the walk started once, a short timer that wins before the dummy falls, the monster's
-// pause, and the walk stopped for good when the level closes.
+// pause, the walk home ending at the house on a wide screen, and the walk stopped for good when
+// the level closes.
 
 #include "levels/Level4.h"
 #include "screens/Window_Top.h"
@@ -114,6 +115,20 @@ TEST_F(Level4PlayTest, TheMonsterHoldsTheTimerAndTheStreetForThreeSeconds) {
     EXPECT_NE(PointerTurn(), turn);
     EXPECT_LT(m_Level4->bg2->AnchoredPosition().x, street);
     EXPECT_EQ(Played("effect_xiadao"), 1u);
+}
+
+// On a wide screen the street is stretched to it, and the walk home still ends with the house
+// in the middle of the screen.
+TEST_F(Level4PlayTest, OnAWideScreenTheWalkHomeEndsAtTheHouse) {
+    Screen::Set(1280, 720, 96);
+    Walk();
+    CloseTheWindow(7);
+    OpenTheUmbrella(9);
+    At(36.5);
+    GameObject* house = m_Level4->GetGameObject()->Find("Street/House");
+    ASSERT_NE(house, nullptr);
+    EXPECT_NEAR(RectTransformUtility::ScreenCenterOf(house->Transform()).x, 640, 2);
+    EXPECT_EQ(ResultsShown(), 0u);
 }
 
 TEST_F(Level4PlayTest, LeftDuringTheWalkItActsNoMore) {

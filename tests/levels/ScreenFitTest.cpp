@@ -75,6 +75,59 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
                                     std::to_string(s.w) + "x" + std::to_string(s.h);
                          });
 
+// A scene object that lies on a spot of its picture stays on that spot as the picture is
+// stretched to the screen: its centre is where the picture's own point under it is drawn, and an
+// object that repaints a part of the picture (an opened door) covers that part exactly.
+struct OnPicture {
+    int level;
+    const char* object;
+    const char* picture;
+    Vector2 at;  // the object's centre on the picture, in the picture's units at rest
+    bool coversPart;
+};
+const OnPicture kOnPictures[] = {
+    {26, "DoorNote", "Room", {-300, 190}, false}, {26, "Computer", "Room", {240, -195}, false},
+    {26, "Screen", "Room", {240, -195}, false},   {26, "LockTarget", "Room", {-215, 30}, false},
+    {26, "Skull", "Room", {352, 67}, false},      {26, "DoorOpen", "Room", {-320, 100}, true},
+};
+
+class OnPictureTest : public LevelPlayTest,
+                      public ::testing::WithParamInterface<std::tuple<Shape, OnPicture>> {};
+
+TEST_P(OnPictureTest, TheObjectStaysOnItsSpotOfThePicture) {
+    const Shape shape = std::get<0>(GetParam());
+    const OnPicture& o = std::get<1>(GetParam());
+    Screen::Set(shape.w, shape.h, 96);
+    ASSERT_NE(Start<LevelBase>(o.level), nullptr);
+    UiSystem::UpdateLayout();
+    GameObject* object = m_Level->GetGameObject()->Find(o.object);
+    GameObject* picture = m_Level->GetGameObject()->Find(o.picture);
+    ASSERT_TRUE(object && picture);
+    const RectTransform& on = picture->Transform();
+    const Rect drawn = ScreenRectOf(object->Transform());
+    const Vector2 spot = RectTransformUtility::WorldToScreenPoint(on.TransformPoint(o.at));
+    EXPECT_NEAR(drawn.x + drawn.width / 2, spot.x, 1);
+    EXPECT_NEAR(drawn.y + drawn.height / 2, spot.y, 1);
+    if (o.coversPart) {
+        const Vector2 half = object->Transform().Size() * 0.5f;
+        const Rect part = BoundsOf(
+            {RectTransformUtility::WorldToScreenPoint(on.TransformPoint(o.at - half)),
+             RectTransformUtility::WorldToScreenPoint(on.TransformPoint(o.at + half)), spot, spot});
+        EXPECT_NEAR(drawn.width, part.width, 1);
+        EXPECT_NEAR(drawn.height, part.height, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, OnPictureTest,
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::ValuesIn(kOnPictures)),
+                         [](const auto& info) {
+                             const Shape s = std::get<0>(info.param);
+                             const OnPicture& o = std::get<1>(info.param);
+                             return "L" + std::to_string(o.level) + "_" + o.object + "_" +
+                                    std::to_string(s.w) + "x" + std::to_string(s.h);
+                         });
+
 // The result's dim layer covers the screen too, so the result reads on one even shade.
 class ResultFitTest : public LevelPlayTest, public ::testing::WithParamInterface<Shape> {};
 
@@ -111,6 +164,25 @@ TEST_P(ResultFitTest, TheLevelCardAndTheDialogDimTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ResultFitTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
+
+class ParkedFitTest : public LevelPlayTest, public ::testing::WithParamInterface<Shape> {};
+
+// A picture parked beside the screen for a slide stays out of sight at every shape.
+TEST_P(ParkedFitTest, TheParkedHotSpringIsOutOfSight) {
+    Screen::Set(GetParam().w, GetParam().h, 96);
+    ASSERT_NE(Start<LevelBase>(3), nullptr);
+    UiSystem::UpdateLayout();
+    GameObject* spring = m_Level->GetGameObject()->Find("BG6");
+    ASSERT_NE(spring, nullptr);
+    ASSERT_TRUE(spring->ActiveInHierarchy());
+    const Rect parked = ScreenRectOf(spring->Transform());
+    EXPECT_LE(parked.xMax(), 0.5f);
+    EXPECT_NEAR(parked.width, static_cast<float>(Screen::Width()), 1);  // it covers once in
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ParkedFitTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
 
