@@ -27,6 +27,7 @@ constexpr double kFade = 1.0;
 // Where the door rooms stand in the hall and where the hero steps in, in the pictures' own
 // units; a slide of the scenes goes there through FittedX.
 constexpr float kRoomX = 750;
+constexpr float kNoticeRestX = 750;  // the chapter banner waits right of the screen
 
 void Play(SoundName name) {
     SoundManager::Instance()->PlayEffect(name);
@@ -154,6 +155,10 @@ void Level3::Init() {
     m_Notice.notice = notice;
     m_Notice.notice_Text = notice_Text;
     m_Notice.blackMask = blackMask;
+    // The banner rests just beside the screen at every shape, and slides out as far.
+    m_Notice.restX = FittedX(kNoticeRestX);
+    if (RectTransform* banner = notice.Get())
+        banner->SetAnchoredPosition({m_Notice.restX, banner->AnchoredPosition().y});
 
     if (SetPaintingChat* chat = LoadPrefab(setPainting, "SetPaintingChat")) {
         chat->m_LevelName = m_LevelName;

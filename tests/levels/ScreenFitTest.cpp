@@ -86,9 +86,17 @@ struct OnPicture {
     bool coversPart;
 };
 const OnPicture kOnPictures[] = {
-    {26, "DoorNote", "Room", {-300, 190}, false}, {26, "Computer", "Room", {240, -195}, false},
-    {26, "Screen", "Room", {240, -195}, false},   {26, "LockTarget", "Room", {-215, 30}, false},
-    {26, "Skull", "Room", {352, 67}, false},      {26, "DoorOpen", "Room", {-320, 100}, true},
+    {26, "DoorNote", "Room", {-300, 190}, false},
+    {26, "Computer", "Room", {240, -195}, false},
+    {26, "Screen", "Room", {240, -195}, false},
+    {26, "LockTarget", "Room", {-215, 30}, false},
+    {26, "Skull", "Room", {352, 67}, false},
+    {26, "DoorOpen", "Room", {-320, 100}, true},
+    {26, "Lock/HalfKey", "Room", {-325, 30}, true},
+    {17, "Space/SatelliteFire", "Space/Art", {5, 247}, false},
+    {32, "Shine", "Park", {125, -266}, false},
+    {41, "Stall", "Background", {-270, 40}, false},
+    {41, "Crate", "Background", {60, 60}, false},
 };
 
 class OnPictureTest : public LevelPlayTest,
@@ -124,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, OnPictureTest,
                          [](const auto& info) {
                              const Shape s = std::get<0>(info.param);
                              const OnPicture& o = std::get<1>(info.param);
-                             return "L" + std::to_string(o.level) + "_" + o.object + "_" +
+                             std::string object = o.object;
+                             for (char& c : object)
+                                 if (c == '/') c = '_';
+                             return "L" + std::to_string(o.level) + "_" + object + "_" +
                                     std::to_string(s.w) + "x" + std::to_string(s.h);
                          });
 
@@ -169,17 +180,20 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ResultFitTest, ::testing::ValuesIn(kShapes), []
 
 class ParkedFitTest : public LevelPlayTest, public ::testing::WithParamInterface<Shape> {};
 
-// A picture parked beside the screen for a slide stays out of sight at every shape.
-TEST_P(ParkedFitTest, TheParkedHotSpringIsOutOfSight) {
+// What Level 3 parks beside the screen for a slide (the hot spring, the chapter banner) stays out
+// of sight at every shape, and the hot spring covers the screen once it is in.
+TEST_P(ParkedFitTest, LevelThreeParksOutOfSight) {
     Screen::Set(GetParam().w, GetParam().h, 96);
     ASSERT_NE(Start<LevelBase>(3), nullptr);
     UiSystem::UpdateLayout();
+    for (const char* parked : {"BG6", "Notice"}) {
+        GameObject* go = m_Level->GetGameObject()->Find(parked);
+        ASSERT_NE(go, nullptr) << parked;
+        ASSERT_TRUE(go->ActiveInHierarchy()) << parked;
+        EXPECT_EQ(SharedArea(ScreenRectOf(go->Transform()), ScreenRect()), 0) << parked;
+    }
     GameObject* spring = m_Level->GetGameObject()->Find("BG6");
-    ASSERT_NE(spring, nullptr);
-    ASSERT_TRUE(spring->ActiveInHierarchy());
-    const Rect parked = ScreenRectOf(spring->Transform());
-    EXPECT_LE(parked.xMax(), 0.5f);
-    EXPECT_NEAR(parked.width, static_cast<float>(Screen::Width()), 1);  // it covers once in
+    EXPECT_NEAR(ScreenRectOf(spring->Transform()).width, static_cast<float>(Screen::Width()), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ParkedFitTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
