@@ -23,6 +23,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/UiSystem.h"
 #include "framework/GameManager.h"
+#include "framework/UIRoot.h"
 
 namespace tessaly {
 namespace fs = std::filesystem;
@@ -206,12 +207,12 @@ bool Player::Start() {
     UiSystem::SetRenderer(m_Renderer.get());
     // Headless frames are drawn only when a screenshot reads them.
     UiSystem::SetDrawOnDemand(m_Options.headless);
-    Renderer* renderer = m_Renderer.get();
-    m_Capture = std::make_unique<ScreenCapture>(
-        *m_World, [renderer](std::vector<uint8_t>& rgba, int& w, int& h) {
-            UiSystem::EnsureFrameDrawn();
-            return renderer->ReadPixels(rgba, w, h);
-        });
+    // Reads the renderer of the moment: a headless resize replaces it.
+    auto readFrame = [this](std::vector<uint8_t>& rgba, int& w, int& h) {
+        UiSystem::EnsureFrameDrawn();
+        return m_Renderer->ReadPixels(rgba, w, h);
+    };
+    m_Capture = std::make_unique<ScreenCapture>(*m_World, readFrame);
     m_LastFrameTicks = SDL_GetPerformanceCounter();
     if (m_Options.demo)
         DemoGameEntry(*m_World);
@@ -244,7 +245,29 @@ void Player::Shutdown() {
 void Player::ApplyWindowSize() {
     int w = m_Options.width, h = m_Options.height;
     if (m_Window) SDL_GetWindowSize(m_Window, &w, &h);
-    Screen::Set(w, h, DisplayDpi(m_Window));
+    if (w == Screen::Width() && h == Screen::Height() && UIRoot::Instance()) return;
+    Screen::Set(w, h, m_Window ? DisplayDpi(m_Window) : kFallbackDpi);
+    // The game fits itself to the new shape, so what shows and what a click hits agree again.
+    if (UIRoot* root = UIRoot::Instance()) root->Refit();
+}
+
+bool Player::Resize(int width, int height) {
+    if (width < 1 || height < 1) return false;
+    if (m_Window) {
+        SDL_SetWindowSize(m_Window, width, height);
+        // The size the window got (a window manager may hold it to another); its change event
+        // then finds the game fitted already.
+        ApplyWindowSize();
+        return true;
+    }
+    std::unique_ptr<Renderer> renderer = CreateOffscreenRenderer(width, height);
+    if (!renderer) return false;
+    m_Renderer = std::move(renderer);
+    UiSystem::SetRenderer(m_Renderer.get());
+    m_Options.width = width;
+    m_Options.height = height;
+    ApplyWindowSize();
+    return true;
 }
 
 void Player::PumpEvents() {

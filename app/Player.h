@@ -33,6 +33,7 @@ public:
     int ScreenHeight() const override;
     bool Screenshot(const std::string& file) override;
     int TargetFrameRate() const override;
+    bool Resize(int width, int height) override;
 
 private:
     bool Start();

@@ -21,6 +21,8 @@ constexpr int kDragMoveFrames = 10;
 constexpr double kMaxFrames = 1e9;
 // No scene holds anywhere near this many objects on one path; a larger N is a typo.
 constexpr double kMaxNth = 1e6;
+// Wider or taller than any display; a larger side is a typo.
+constexpr int kMaxScreenSide = 16384;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool ParseNumber(const std::string& text, double& out) {
@@ -106,6 +108,16 @@ ScriptResult Screenshot(ScriptContext& ctx, const ScriptRunner::Args& a) {
     return ScriptResult::Next();
 }
 
+ScriptResult Resize(ScriptContext& ctx, const ScriptRunner::Args& a) {
+    double w = 0, h = 0;
+    if (a.size() != 2 || !ParseNumber(a[0], w) || !ParseNumber(a[1], h) || w < 1 || h < 1 ||
+        w > kMaxScreenSide || h > kMaxScreenSide || w != std::floor(w) || h != std::floor(h))
+        return Usage("resize W H (whole pixels, 1 to " + std::to_string(kMaxScreenSide) + ")");
+    if (!ctx.Host().Resize(static_cast<int>(w), static_cast<int>(h)))
+        return ScriptResult::Failed("resize: the screen cannot become " + a[0] + " x " + a[1]);
+    return ScriptResult::Next();
+}
+
 ScriptResult Quit(ScriptContext&, const ScriptRunner::Args& a) {
     if (!a.empty()) return Usage("quit");
     return {ScriptResult::Code::Quit, {}};
@@ -163,8 +175,9 @@ ScriptResult ScriptContext::Press(Vector2 from, Vector2 to, int moveFrames) {
 
 std::map<std::string, ScriptRunner::Command>& ScriptRunner::Commands() {
     static std::map<std::string, Command> commands = {
-        {"frames", FramesCommand},  {"wait", Wait}, {"tap", Tap}, {"tap-at", TapAt}, {"drag", Drag},
-        {"screenshot", Screenshot}, {"quit", Quit},
+        {"frames", FramesCommand}, {"wait", Wait}, {"tap", Tap},
+        {"tap-at", TapAt},         {"drag", Drag}, {"screenshot", Screenshot},
+        {"resize", Resize},        {"quit", Quit},
     };
     return commands;
 }

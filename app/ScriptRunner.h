@@ -11,6 +11,7 @@
 //   tap-at X Y          the same at screen pixels, origin at the top-left like the window
 //   drag PATH PATH      press on the first, move over a few frames, release on the second
 //   screenshot FILE     write the screen as the next frame ends (.png, .jpg or .jpeg)
+//   resize W H          the window (or the headless screen) becomes W x H pixels
 //   quit                stop here
 //
 // Game code adds commands with AddCommand, e.g. from GameEntry.
@@ -40,6 +41,9 @@ public:
     // Writes the screen into file at the end of the next frame; false when it could not.
     virtual bool Screenshot(const std::string& file) = 0;
     virtual int TargetFrameRate() const = 0;
+    // Makes the screen width x height pixels, as a player resizing the window does; false when
+    // this host cannot.
+    virtual bool Resize(int /*width*/, int /*height*/) { return false; }
 };
 
 struct ScriptResult {

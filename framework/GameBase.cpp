@@ -26,16 +26,8 @@ void GameBase::Describe(TypeBuilder<GameBase>& t) {
 }
 
 void GameBase::Init() {
-    if (UIRoot* root = UIRoot::Instance()) {
-        for (const Ref<RectTransform>& r : m_FullScreenSizeTrans)
-            if (RectTransform* rt = r.Get()) rt->SetSize(root->m_FullScreenSize);
-        for (const Ref<RectTransform>& r : m_FullScreenScaleTrans) {
-            if (RectTransform* rt = r.Get()) {
-                Vector3 s = rt->LocalScale();
-                rt->SetLocalScale({root->m_FullScreenScale.x, root->m_FullScreenScale.y, s.z});
-            }
-        }
-    }
+    FitFullScreen();
+    m_Fitted = true;
     if (m_PopOpen) {
         GameObject* rootChild = GetGameObject()->FindChild("Root");
         m_RootTrans = rootChild ? &rootChild->Transform() : &Transform();
@@ -47,6 +39,38 @@ void GameBase::Init() {
                            .SetRealTime()
                            .SetAutoKill(false)
                            .Pause();
+    }
+}
+
+void GameBase::Refit(const UIRootFit&) {
+    if (m_Fitted) FitFullScreen();
+}
+
+void GameBase::MoveSlideRest(Tween& slide, RectTransform& panel, float dy,
+                             const std::function<Tween()>& remake) {
+    if (dy == 0) return;
+    const bool alive = slide.IsAlive();
+    const double at = alive ? slide.Elapsed() : 0;
+    const bool playing = alive && slide.IsPlaying();
+    if (alive) slide.Goto(slide.Duration());  // the panel at rest
+    Vector2 p = panel.AnchoredPosition();
+    panel.SetAnchoredPosition({p.x, p.y + dy});
+    if (!alive) return;
+    slide.Kill();
+    slide = remake();
+    slide.Goto(at, playing);
+}
+
+void GameBase::FitFullScreen() {
+    UIRoot* root = UIRoot::Instance();
+    if (!root) return;
+    for (const Ref<RectTransform>& r : m_FullScreenSizeTrans)
+        if (RectTransform* rt = r.Get()) rt->SetSize(root->m_FullScreenSize);
+    for (const Ref<RectTransform>& r : m_FullScreenScaleTrans) {
+        if (RectTransform* rt = r.Get()) {
+            Vector3 s = rt->LocalScale();
+            rt->SetLocalScale({root->m_FullScreenScale.x, root->m_FullScreenScale.y, s.z});
+        }
     }
 }
 

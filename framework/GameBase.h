@@ -4,6 +4,7 @@
 //
 // Derived classes extend the virtual operations and call the base form first.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace tessaly {
 
 class RectTransform;
 class Text;
+struct UIRootFit;
 
 class GameBase : public Component {
     TESSALY_COMPONENT(GameBase, Component)
@@ -32,6 +34,10 @@ public:
     // Each label of m_LnaguageTexts gets the text of the id at its place (the language
     // manager has turned its backslash-n pairs into line breaks).
     virtual void RefreshLanguage();
+    // The screen changed size: when Init ran, the listed rectangles are fitted again to the
+    // UI root's new full screen. before: the fit they had, so a derived class can move again
+    // what it placed by it.
+    virtual void Refit(const UIRootFit& before);
 
     std::vector<Ref<RectTransform>> m_FullScreenSizeTrans;
     std::vector<Ref<RectTransform>> m_FullScreenScaleTrans;
@@ -44,6 +50,17 @@ public:
 
 protected:
     bool WantsUpdate() const override { return false; }
+
+    // Moves the resting place of a panel that slides in with a from-tween by dy layout units
+    // (y up) and remakes the slide, left where the old one stood. remake makes the slide from
+    // the panel at its new resting place.
+    static void MoveSlideRest(Tween& slide, RectTransform& panel, float dy,
+                              const std::function<Tween()>& remake);
+
+private:
+    void FitFullScreen();
+
+    bool m_Fitted = false;
 };
 
 }  // namespace tessaly

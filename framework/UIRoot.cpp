@@ -12,9 +12,11 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "framework/AppConst.h"
 #include "framework/CoroutineManager.h"
 #include "framework/FileManager.h"
+#include "framework/GameBase.h"
 
 namespace tessaly {
 
@@ -90,6 +92,27 @@ UIRootFit UIRoot::Fit(Vector2 screen, Vector2 reference, bool landscape) {
 
 void UIRoot::Init() {
     m_Instance = this;
+    FitToScreen();
+    PrepareAnimations();
+}
+
+void UIRoot::Refit() {
+    UIRootFit before;
+    before.realScreenSize = m_RealScreenSize;
+    before.fullScreenSize = m_FullScreenSize;
+    before.fullScreenScale = m_FullScreenScale;
+    before.adScale = m_AdScale;
+    before.upPos = m_UpPos;
+    before.downPos = m_DownPos;
+    FitToScreen();
+    // Screens live under the root, but a level or widget may be parked elsewhere in the scene.
+    GameObject& scene = GetGameObject()->GetWorld().SceneRoot();
+    for (GameBase* screen : scene.GetComponentsInChildren<GameBase>(true)) screen->Refit(before);
+    // Laid out for the new shape now, so a tap placed from an object's rectangle lands on it.
+    UiSystem::UpdateLayout();
+}
+
+void UIRoot::FitToScreen() {
     Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     CanvasScaler* scaler = GetComponent<CanvasScaler>();
     Vector2 reference = scaler ? scaler->ReferenceResolution() : Vector2{750, 1334};
@@ -116,7 +139,6 @@ void UIRoot::Init() {
             rt->SetLocalScale({m_FullScreenScale.x, m_FullScreenScale.y, s.z});
         }
     }
-    PrepareAnimations();
 }
 
 void UIRoot::PrepareAnimations() {

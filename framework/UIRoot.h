@@ -1,9 +1,9 @@
 #pragma once
 // The root of all screens, copied from the template "UIRoot" at start-up. It measures the
-// screen once, derives the full-screen size and scale in layout units, holds the three window
-// panels, and offers the game-wide overlays: the loading mask (whose raycast flag is the one
-// input block of the game), the click effect, the floating text, the top notice and the
-// screen capture for sharing.
+// screen at start (and again when a desktop window changes size), derives the full-screen size and
+// scale in layout units, holds the three window panels, and offers the game-wide overlays: the
+// loading mask (whose raycast flag is the one input block of the game), the click effect, the
+// floating text, the top notice and the screen capture for sharing.
 
 #include <functional>
 #include <string>
@@ -45,6 +45,9 @@ public:
     // Becomes Instance, fits to the screen, sizes and scales the listed rectangles and
     // prepares the three animations, paused. Once, at start-up.
     void Init();
+    // After the screen changed size: fits to it again as Init does, and every screen object
+    // in the scene refits (GameBase::Refit), open or closed.
+    void Refit();
 
     // The click effect at the pointer, replayed from its start.
     void ShowClickEffect();
@@ -91,6 +94,8 @@ protected:
     void Update() override;
 
 private:
+    // Measures the screen and sizes and scales the root's own listed rectangles.
+    void FitToScreen();
     void PrepareAnimations();
 
     static Ref<UIRoot> m_Instance;

@@ -54,10 +54,14 @@ void SetButtonEnabled(GameObject* go, bool on) {
 
 }  // namespace
 
-void SystemButton::Init() {
+void SystemButton::SetDragLimits() {
     Vector2 full = UIRoot::Instance() ? UIRoot::Instance()->m_FullScreenSize : Vector2{750, 1334};
     m_MaxPos = {full.x / 2 - 55, full.y / 2 - 55};
     m_MinPos = {-m_MaxPos.x, -m_MaxPos.y};
+}
+
+void SystemButton::Init() {
+    SetDragLimits();
     rect = &Transform();
     rect->SetAnchoredPosition({-305, 597});
     Vector3 scale = rect->LocalScale();
@@ -65,6 +69,15 @@ void SystemButton::Init() {
     openTweener.SetAutoKill(false).SetOwner(this).Pause();
     rect->SetLocalScale(scale);
     m_WindowGame = GetWindow<Window_Game>(WindowName::Window_Game);
+}
+
+void SystemButton::Refit(const UIRootFit& before) {
+    WindowBase::Refit(before);
+    if (!rect) return;  // before Init
+    SetDragLimits();
+    Vector2 p = rect->AnchoredPosition();
+    rect->SetAnchoredPosition(
+        {std::clamp(p.x, m_MinPos.x, m_MaxPos.x), std::clamp(p.y, m_MinPos.y, m_MaxPos.y)});
 }
 
 void SystemButton::OnOpen() {

@@ -50,6 +50,8 @@ public:
 
     void Init() override;
     void OnOpen() override;
+    // The drag limits follow the new screen; the button is kept inside them.
+    void Refit(const UIRootFit& before) override;
 
     void Btn_Help();
     void Btn_Setting();
@@ -88,6 +90,10 @@ public:
 
 protected:
     bool WantsUpdate() const override { return false; }
+
+private:
+    // m_MinPos and m_MaxPos: the button stays 55 units inside the full screen's edges.
+    void SetDragLimits();
 };
 
 }  // namespace tessaly

@@ -121,11 +121,25 @@ void Window_Bag::Init() {
         if (RectTransform* panel = m_FullScreenSizeTrans[0].Get()) {
             float upPos = UIRoot::Instance() ? UIRoot::Instance()->m_UpPos : 0;
             panel->SetAnchoredPosition({0, panel->AnchoredPosition().y + upPos});
-            m_OpenTweener = TweenMoveY(*panel, -1000, 0.5).SetEase(Ease::OutBack).From();
-            m_OpenTweener.SetAutoKill(false).SetOwner(this).Pause();
+            m_OpenTweener = MakeSlide(*panel);
         }
     if (m_BagItemPrefab) m_BagItemPrefab->SetActive(false);
     m_WidnowGame = GetWindow<Window_Game>(WindowName::Window_Game);
+}
+
+Tween Window_Bag::MakeSlide(RectTransform& panel) {
+    Tween slide = TweenMoveY(panel, -1000, 0.5).SetEase(Ease::OutBack).From();
+    slide.SetAutoKill(false).SetOwner(this).Pause();
+    return slide;
+}
+
+void Window_Bag::Refit(const UIRootFit& before) {
+    WindowBase::Refit(before);
+    RectTransform* panel = m_FullScreenSizeTrans.empty() ? nullptr : m_FullScreenSizeTrans[0].Get();
+    UIRoot* root = UIRoot::Instance();
+    if (!panel || !root) return;
+    MoveSlideRest(m_OpenTweener, *panel, root->m_UpPos - before.upPos,
+                  [this, panel] { return MakeSlide(*panel); });
 }
 
 void Window_Bag::OnOpen() {

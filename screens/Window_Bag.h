@@ -69,6 +69,8 @@ public:
     void Init() override;
     void OnOpen() override;
     void OnClose() override;
+    // The panel keeps its place above a tall screen's inset when the window changes shape.
+    void Refit(const UIRootFit& before) override;
 
     // Adds one slot with the item at the end of the row. isFloat: its picture flies in from
     // the pointer and the recipes are tested when it lands (0.5 s later); else at once.
@@ -112,6 +114,8 @@ public:
 
 protected:
     void Update() override;
+    // The panel's slide up from -1000 to where it rests.
+    Tween MakeSlide(RectTransform& panel);
     // The screen bases skip the per-frame step; this window has one.
     bool WantsUpdate() const override { return true; }
 

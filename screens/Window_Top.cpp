@@ -39,8 +39,7 @@ void Window_Top::Init() {
         float upPos = UIRoot::Instance() ? UIRoot::Instance()->m_UpPos : 0;
         p.y -= upPos;
         bar->SetAnchoredPosition(p);
-        m_UITopTweener = TweenMoveY(*bar, 0, 0.5).SetEase(Ease::OutBack).From();
-        m_UITopTweener.SetAutoKill(false).SetOwner(this).Pause();
+        m_UITopTweener = MakeSlide(*bar);
     }
     m_AchievementShiny.clear();
     m_AchievementTweeners.clear();
@@ -68,6 +67,21 @@ void Window_Top::Init() {
         s.Pause();
         m_AchievementTweeners.push_back(s);
     }
+}
+
+Tween Window_Top::MakeSlide(RectTransform& bar) {
+    Tween slide = TweenMoveY(bar, 0, 0.5).SetEase(Ease::OutBack).From();
+    slide.SetAutoKill(false).SetOwner(this).Pause();
+    return slide;
+}
+
+void Window_Top::Refit(const UIRootFit& before) {
+    WindowBase::Refit(before);
+    RectTransform* bar = m_UITopTrans.Get();
+    UIRoot* root = UIRoot::Instance();
+    if (!bar || !root) return;
+    MoveSlideRest(m_UITopTweener, *bar, before.upPos - root->m_UpPos,
+                  [this, bar] { return MakeSlide(*bar); });
 }
 
 void Window_Top::OnOpen() {

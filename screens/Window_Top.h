@@ -22,6 +22,8 @@ public:
 
     void Init() override;
     void OnOpen() override;
+    // The bar keeps its place below a tall screen's top inset when the window changes shape.
+    void Refit(const UIRootFit& before) override;
 
     // Lights the icons of the endings of the open level already saved as won.
     void RefreshAchievement();
@@ -43,6 +45,10 @@ public:
     std::vector<Sequence> m_AchievementTweeners;
     Tween m_UITopTweener;
     std::string levelName;
+
+private:
+    // The bar's slide down from y 0 to where it rests.
+    Tween MakeSlide(RectTransform& bar);
 };
 
 }  // namespace tessaly

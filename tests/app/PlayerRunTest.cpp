@@ -132,6 +132,24 @@ TEST_F(PlayerRunTest, ScriptTapsTheDemoAndWritesScreenshots) {
     for (int c = 0; c < 3; ++c) EXPECT_NEAR(lastPixel[c], panelAfter[c], 8);
 }
 
+// A resized screen is drawn and written at its new size, and a tap finds the panel there.
+TEST_F(PlayerRunTest, ScriptResizesTheScreen) {
+    fs::path after = m_Dir / "after.png";
+    std::string script = Script(
+        "frames 2\nresize 800 450\nframes 1\ntap Demo/Panel\nwait 0.1\n"
+        "screenshot " +
+        after.string() + "\n");
+    PlayerRun r = Player("--headless --demo --screen 450x800 --script " + script);
+    ASSERT_EQ(r.exit, 0) << r.err;
+    SDL_Surface* shot = IMG_Load(after.c_str());
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 800);
+    EXPECT_EQ(shot->h, 450);
+    SDL_FreeSurface(shot);
+    // The panel's corner, in the middle of the wide screen, in its tapped colour.
+    EXPECT_EQ(Pixel(after, 275, 145), (std::array<int, 3>{200, 90, 60}));
+}
+
 TEST_F(PlayerRunTest, ExitCodesTellWhatWentWrong) {
     struct Case {
         std::string script;  // empty: no script, the options alone
