@@ -1,6 +1,9 @@
 #include "framework/GameDataManager.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/TextAsset.h"
@@ -63,6 +66,232 @@ std::optional<DataTable> GameDataManager::ReadTable(const std::string& assetName
 }
 
 std::optional<DataTable> GameDataManager::ParseTable(std::string_view json, std::string* error) {
+    // Every table the game ships is the plain container; the general reader is there for
+    // everything else, and its results and error texts are the reference.
+    if (std::optional<DataTable> table = ParsePlainTable(json)) return table;
+    return ParseAnyTable(json, error);
+}
+
+namespace {
+
+// Reads exactly {"Datas":[{"Data":["text",...]},...]} with JSON's rules for blanks between
+// tokens, strings and their escapes, and the same UTF-8 the general reader accepts. Whatever
+// else it meets (another member, another kind of value, a row without cells, a fault) makes
+// it give up, and the general reader decides.
+class PlainTableReader {
+    // The bytes a string holds as they stand: ASCII but control characters, '"' and '\\'.
+    static constexpr auto kPlainByte = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+        return plain;
+    }();
+
+public:
+    explicit PlainTableReader(std::string_view text)
+        : m_At(text.data()), m_End(text.data() + text.size()) {}
+
+    std::optional<DataTable> Read() {
+        if (m_End - m_At >= 3 && std::string_view(m_At, 3) == "\xEF\xBB\xBF") m_At += 3;
+        if (!Take('{') || !TakeKey("Datas") || !Take('[')) return std::nullopt;
+        DataTable table;
+        if (!Take(']')) {
+            do {
+                if (!ReadRow(table)) return std::nullopt;
+            } while (Take(','));
+            if (!Take(']')) return std::nullopt;
+        }
+        if (!Take('}')) return std::nullopt;
+        SkipBlanks();
+        if (m_At != m_End) return std::nullopt;
+        return table;
+    }
+
+private:
+    // {"Data":["text",...]}, added under its cell 0; a repeated key: the later row wins.
+    bool ReadRow(DataTable& table) {
+        if (!Take('{') || !TakeKey("Data") || !Take('[')) return false;
+        m_Cells.clear();
+        do {
+            SkipBlanks();
+            if (m_At == m_End || *m_At != '"') return false;  // also a row without cells
+            if (!ReadString(m_Cells.emplace_back())) return false;
+        } while (Take(','));
+        if (!Take(']') || !Take('}')) return false;
+        DataRow row(std::make_move_iterator(m_Cells.begin()),
+                    std::make_move_iterator(m_Cells.end()));
+        std::string key = row[0];
+        table.insert_or_assign(std::move(key), std::move(row));
+        return true;
+    }
+
+    // "name" then ':'.
+    bool TakeKey(std::string_view name) {
+        SkipBlanks();
+        if (m_At == m_End || *m_At != '"' || !ReadString(m_Key)) return false;
+        return m_Key == name && Take(':');
+    }
+
+    void SkipBlanks() {
+        while (m_At != m_End && (*m_At == ' ' || *m_At == '\n' || *m_At == '\r' || *m_At == '\t'))
+            ++m_At;
+    }
+    // Blanks, then c if it is there, which is taken.
+    bool Take(char c) {
+        SkipBlanks();
+        if (m_At == m_End || *m_At != c) return false;
+        ++m_At;
+        return true;
+    }
+
+    // At the opening quote; out is the string's text.
+    bool ReadString(std::string& out) {
+        out.clear();
+        ++m_At;
+        const char* run = m_At;  // bytes taken as they stand, not yet in out
+        for (;;) {
+            while (m_At != m_End && kPlainByte[static_cast<unsigned char>(*m_At)]) ++m_At;
+            if (m_At == m_End) return false;
+            auto c = static_cast<unsigned char>(*m_At);
+            if (c == '"') {
+                out.append(run, m_At);
+                ++m_At;
+                return true;
+            }
+            if (c == '\\') {
+                out.append(run, m_At);
+                if (!ReadEscape(out)) return false;
+                run = m_At;
+            } else if (c < 0x80) {
+                return false;  // a control character must be escaped
+            } else if (!SkipUtf8Sequence()) {
+                return false;
+            }
+        }
+    }
+
+    // At a backslash.
+    bool ReadEscape(std::string& out) {
+        ++m_At;
+        if (m_At == m_End) return false;
+        char c = *m_At++;
+        switch (c) {
+            case '"':
+            case '\\':
+            case '/':
+                out.push_back(c);
+                return true;
+            case 'b':
+                out.push_back('\b');
+                return true;
+            case 'f':
+                out.push_back('\f');
+                return true;
+            case 'n':
+                out.push_back('\n');
+                return true;
+            case 'r':
+                out.push_back('\r');
+                return true;
+            case 't':
+                out.push_back('\t');
+                return true;
+            case 'u':
+                break;
+            default:
+                return false;
+        }
+        int code = ReadHex4();
+        if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) return false;
+        if (code >= 0xD800 && code <= 0xDBFF) {
+            // A high surrogate must be followed by an escaped low one.
+            if (m_End - m_At < 2 || m_At[0] != '\\' || m_At[1] != 'u') return false;
+            m_At += 2;
+            int low = ReadHex4();
+            if (low < 0xDC00 || low > 0xDFFF) return false;
+            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+        }
+        AppendUtf8(out, static_cast<uint32_t>(code));
+        return true;
+    }
+
+    // Four hex digits as a number; -1 when they are not.
+    int ReadHex4() {
+        if (m_End - m_At < 4) return -1;
+        int code = 0;
+        for (int i = 0; i < 4; ++i) {
+            char c = *m_At++;
+            int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+            if (digit < 0) return -1;
+            code = code * 16 + digit;
+        }
+        return code;
+    }
+
+    static void AppendUtf8(std::string& out, uint32_t code) {
+        if (code < 0x80) {
+            out.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else if (code < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+        }
+    }
+
+    // At a byte of 0x80 or more: one well-formed UTF-8 sequence (no overlong form, no
+    // surrogate, nothing past U+10FFFF), which is passed.
+    bool SkipUtf8Sequence() {
+        auto lead = static_cast<unsigned char>(*m_At);
+        // The allowed range of the second byte; every further byte is 0x80 to 0xBF.
+        unsigned char low = 0x80, high = 0xBF;
+        int length = 0;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        if (m_End - m_At < length) return false;
+        for (int i = 1; i < length; ++i) {
+            auto c = static_cast<unsigned char>(m_At[i]);
+            if (c < low || c > high) return false;
+            low = 0x80;
+            high = 0xBF;
+        }
+        m_At += length;
+        return true;
+    }
+
+    const char* m_At;
+    const char* m_End;
+    std::vector<std::string> m_Cells;  // the row being read, kept for its room
+    std::string m_Key;
+};
+
+}  // namespace
+
+std::optional<DataTable> GameDataManager::ParsePlainTable(std::string_view json) {
+    return PlainTableReader(json).Read();
+}
+
+std::optional<DataTable> GameDataManager::ParseAnyTable(std::string_view json, std::string* error) {
     auto fail = [&](std::string why) -> std::optional<DataTable> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -73,18 +302,20 @@ std::optional<DataTable> GameDataManager::ParseTable(std::string_view json, std:
         return fail("no array \"Datas\"");
     DataTable table;
     size_t index = 0;
-    for (const auto& row : doc["Datas"]) {
+    for (auto& row : doc["Datas"]) {
         if (!row.is_object() || !row.contains("Data") || !row["Data"].is_array())
             return fail("row " + std::to_string(index) + " has no array \"Data\"");
         DataRow cells;
-        for (const auto& cell : row["Data"]) {
+        cells.reserve(row["Data"].size());
+        for (auto& cell : row["Data"]) {
             if (!cell.is_string())
                 return fail("row " + std::to_string(index) + " holds a cell that is not a text");
-            cells.push_back(cell.get<std::string>());
+            cells.push_back(std::move(cell.get_ref<std::string&>()));
         }
         if (cells.empty()) return fail("row " + std::to_string(index) + " has no cells");
         std::string key = cells[0];
-        table[key] = std::move(cells);  // a repeated key: the later row wins
+        // A repeated key: the later row wins.
+        table.insert_or_assign(std::move(key), std::move(cells));
         ++index;
     }
     return table;

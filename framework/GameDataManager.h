@@ -80,6 +80,11 @@ public:
     static std::optional<DataTable> ReadTable(const std::string& assetName);
     // The table container: {"Datas":[{"Data":[cells...]},...]}; nullopt when it is not one.
     static std::optional<DataTable> ParseTable(std::string_view json, std::string* error = nullptr);
+    // The two readers behind ParseTable, which must agree: the quick one reads only the plain
+    // container (no other member, every row with cells) and gives nullopt for anything else;
+    // the general one reads any JSON text and says what is wrong with it.
+    static std::optional<DataTable> ParsePlainTable(std::string_view json);
+    static std::optional<DataTable> ParseAnyTable(std::string_view json, std::string* error);
 
     // Forgets every table, saved store and the table source (tests).
     static void Reset();

@@ -14,21 +14,40 @@ LanguageManager* LanguageManager::Instance() {
     return m_Instance.get();
 }
 
+namespace {
+
+// Column n of table by text id; takeCells moves the texts out of it (a table read for this).
+std::unordered_map<std::string, std::string> TextsOf(DataTable& table, int language,
+                                                     bool takeCells) {
+    std::unordered_map<std::string, std::string> texts;
+    texts.reserve(table.size());
+    for (auto& [id, row] : table) {
+        std::string text;
+        if (language >= 0 && static_cast<size_t>(language) < row.size()) {
+            std::string& cell = row[static_cast<size_t>(language)];
+            text = LanguageManager::WithLineBreaks(takeCells ? std::move(cell) : cell);
+        }
+        texts.emplace(id, std::move(text));
+    }
+    return texts;
+}
+
+}  // namespace
+
 void LanguageManager::Init() {
-    InitLanguage(Extension::ToInt(
-        GameDataManager::GetSerializeData(AppConst::GameGlobalFile, AppConst::KeyLanguage, "1")));
+    int language = Extension::ToInt(
+        GameDataManager::GetSerializeData(AppConst::GameGlobalFile, AppConst::KeyLanguage, "1"));
+    // Start-up comes here right after the tables were read, before anything could change one,
+    // so the table in memory is the text asset as it stands: no second reading.
+    m_LanguageDic = TextsOf(GameDataManager::m_Dataes[DataFile::Language], language, false);
+    m_LanguageNow = language;
 }
 
 void LanguageManager::InitLanguage(int language) {
-    m_LanguageDic.clear();
     // Read afresh: level scripts may change the shared tables, never the texts.
     std::optional<DataTable> table = GameDataManager::ReadTable("GameData_Language");
-    if (table) {
-        for (const auto& [id, row] : *table) {
-            bool has = language >= 0 && static_cast<size_t>(language) < row.size();
-            m_LanguageDic[id] = has ? WithLineBreaks(row[static_cast<size_t>(language)]) : "";
-        }
-    }
+    m_LanguageDic.clear();
+    if (table) m_LanguageDic = TextsOf(*table, language, true);
     m_LanguageNow = language;
 }
 

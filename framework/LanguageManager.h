@@ -42,11 +42,12 @@ public:
     // The manager, made on first use with no texts.
     static LanguageManager* Instance();
 
-    // Start-up: the column saved as "Language" (default 1; 0 when it is not a number).
+    // Start-up, right after GameDataManager::Init: the column saved as "Language" (default 1;
+    // 0 when it is not a number), taken from the Language table just read.
     void Init();
-    // Loads column n of the table Language afresh; a row without that cell gives "". A
-    // backslash followed by n in a text becomes a line break here, so every caller that shows
-    // a text (labels, dialogs, chat lines, names) shows the break.
+    // Loads column n of the table Language afresh from its text asset; a row without that cell
+    // gives "". A backslash followed by n in a text becomes a line break here, so every caller
+    // that shows a text (labels, dialogs, chat lines, names) shows the break.
     void InitLanguage(int language);
 
     // Backslash-n pairs turned into line breaks.

@@ -15,8 +15,9 @@ using testing::TempDataFolder;
 class LanguageManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameDataManager::LoadTablesFrom([](const std::string& name) -> std::string {
+        GameDataManager::LoadTablesFrom([this](const std::string& name) -> std::string {
             if (name != "GameData_Language") return "";
+            ++languageReads;
             return R"({"Datas":[
                 {"Data":["206","No network","Kein Netz","Pas de réseau","4","5","6","7"]},
                 {"Data":["L3Icon","Icon1","Icon2","Icon3","Icon4","Icon5","Icon6","Icon7"]},
@@ -30,6 +31,7 @@ protected:
 
     TempDataFolder folder;
     LogCapture log;
+    int languageReads = 0;  // how often the texts' asset was read
 };
 
 TEST_F(LanguageManagerTest, TheColumnComesFromTheSavedLanguage) {
@@ -46,6 +48,23 @@ TEST_F(LanguageManagerTest, TheColumnComesFromTheSavedLanguage) {
     EXPECT_EQ(Language().GetLanguage("206"), "Pas de réseau");
     Language().InitLanguage(0);  // the text-id column itself
     EXPECT_EQ(Language().GetLanguage("L3Icon"), "L3Icon");
+}
+
+// Start-up reads the texts' asset once, for the tables; a change of column reads it afresh, so
+// what a level did to the shared tables never reaches the texts.
+TEST_F(LanguageManagerTest, StartUpReadsTheTextsOnceAndAChangeOfColumnReadsThemAfresh) {
+    EXPECT_EQ(languageReads, 1);
+    Language().Init();
+    EXPECT_EQ(languageReads, 1);
+    EXPECT_EQ(Language().GetLanguage("206"), "No network");
+    EXPECT_EQ(Language().GetLanguage("204"), "Empty!\nWatch a video?");
+
+    GameDataManager::GetData(DataFile::Language, "206")[2] = "changed";
+    Language().ChangeLanguage();
+    EXPECT_EQ(languageReads, 2);
+    EXPECT_EQ(Language().GetLanguage("206"), "Kein Netz");
+    EXPECT_EQ(GameDataManager::GetData(DataFile::Language, "206")[2], "changed");
+    EXPECT_EQ(log.Count(LogKind::Error), 0u);
 }
 
 TEST_F(LanguageManagerTest, LooksUpByTextIdOrByLanguageId) {
