@@ -135,14 +135,18 @@ void AssetBundleManager::Init() {
     const std::string manifestPath = m_LoadingAssetPath + platform;
     if (auto pack = Pack::Open(manifestPath, error)) {
         const PackEntry* main = pack->Find(pack->MainAsset());
-        if (main && main->kind == kManifestKind) {
+        const std::vector<uint8_t>* bytes =
+            main && main->kind == kManifestKind ? pack->Bytes(pack->MainAsset()) : nullptr;
+        if (bytes) {
             auto manifest = std::make_shared<PackManifest>();
-            std::string_view bytes(reinterpret_cast<const char*>(main->Bytes().data()),
-                                   main->Bytes().size());
-            if (PackManifest::FromBytes(bytes, *manifest, error))
+            if (PackManifest::FromBytes(
+                    std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                    *manifest, error))
                 m_AssetBundleManifest = std::move(manifest);
             else
                 AddLoadError(manifestPath + ": " + error);
+        } else if (main && main->kind == kManifestKind) {
+            AddLoadError(manifestPath + ": the manifest cannot be read");
         } else {
             AddLoadError(manifestPath + ": the main asset is not a manifest");
         }

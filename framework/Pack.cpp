@@ -1,63 +1,100 @@
 #include "framework/Pack.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include "engine/assets/AudioClip.h"
 #include "engine/assets/TextAsset.h"
-#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace tessaly {
+
+class Pack::Source {
+public:
+    virtual ~Source() = default;
+    uint64_t Size() const { return m_Size; }
+    // Exactly n bytes from offset; false and why when they cannot be had.
+    virtual bool Read(uint64_t offset, void* out, size_t n, std::string& why) const = 0;
+
+protected:
+    explicit Source(uint64_t size) : m_Size(size) {}
+    uint64_t m_Size;
+};
+
+struct Pack::Member {
+    uint64_t local = 0;   // where its local header starts
+    uint64_t packed = 0;  // its bytes in the archive
+    uint64_t size = 0;    // its bytes once inflated
+    uint32_t crc = 0;
+    uint16_t method = 0;  // 0 stored, 8 deflated
+    bool read = false;    // bytes or error hold the outcome already (libzip read the archive)
+    std::once_flag once;
+    std::vector<uint8_t> bytes;
+    std::string error;  // why it cannot be read; "" when bytes hold it
+};
+
 namespace {
 
-struct ZipDiscard {
-    void operator()(zip_t* archive) const { zip_discard(archive); }  // also frees the source
+using Members = std::map<std::string, std::unique_ptr<Pack::Member>, std::less<>>;
+
+// The open file, read with pread so any thread may read any member; a file cut short under
+// the running game is a failed read, never a fault.
+class FileSource final : public Pack::Source {
+public:
+    FileSource(int fd, uint64_t size) : Source(size), m_Fd(fd) {}
+    ~FileSource() override { ::close(m_Fd); }
+
+    bool Read(uint64_t offset, void* out, size_t n, std::string& why) const override {
+        auto* at = static_cast<uint8_t*>(out);
+        while (n > 0) {
+            const ssize_t got = ::pread(m_Fd, at, n, static_cast<off_t>(offset));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) {
+                why = std::string("the file cannot be read (") + std::strerror(errno) + ")";
+                return false;
+            }
+            if (got == 0) {
+                why = "the file ends inside it";
+                return false;
+            }
+            at += got;
+            offset += static_cast<uint64_t>(got);
+            n -= static_cast<size_t>(got);
+        }
+        return true;
+    }
+
+private:
+    int m_Fd;
 };
-using ZipArchive = std::unique_ptr<zip_t, ZipDiscard>;
 
-// The member's inflated size as the archive declares it; false and the reason when it has
-// none or is over the cap.
-bool MemberSize(zip_t* archive, const std::string& member, uint64_t& size, std::string& error) {
-    zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat(archive, member.c_str(), 0, &st) != 0) {
-        error = "missing member \"" + member + "\"";
-        return false;
-    }
-    if (!(st.valid & ZIP_STAT_SIZE) || st.size > Pack::kMaxMemberBytes) {
-        error = "member \"" + member + "\" has no readable size";
-        return false;
-    }
-    size = st.size;
-    return true;
-}
+class BytesSource final : public Pack::Source {
+public:
+    explicit BytesSource(std::vector<uint8_t> bytes)
+        : Source(bytes.size()), m_Bytes(std::move(bytes)) {}
 
-bool ReadMember(zip_t* archive, const std::string& member, std::vector<uint8_t>& out,
-                std::string& error) {
-    uint64_t size = 0;
-    if (!MemberSize(archive, member, size, error)) return false;
-    zip_file_t* f = zip_fopen(archive, member.c_str(), 0);
-    if (!f) {
-        error = "cannot open member \"" + member + "\": " + zip_strerror(archive);
-        return false;
+    bool Read(uint64_t offset, void* out, size_t n, std::string& why) const override {
+        if (offset > m_Bytes.size() || m_Bytes.size() - offset < n) {
+            why = "the archive ends inside it";
+            return false;
+        }
+        if (n > 0) std::memcpy(out, m_Bytes.data() + offset, n);
+        return true;
     }
-    out.resize(static_cast<size_t>(size));
-    zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), size);
-    std::string readError = got < 0 ? zip_file_strerror(f) : "";
-    zip_fclose(f);
-    if (got < 0 || static_cast<uint64_t>(got) != size) {
-        error =
-            "cannot read member \"" + member + "\"" + (readError.empty() ? "" : ": " + readError);
-        return false;
-    }
-    return true;
-}
+
+private:
+    std::vector<uint8_t> m_Bytes;
+};
 
 uint32_t Le16(const uint8_t* p) {
     return static_cast<uint32_t>(p[0] | p[1] << 8);
@@ -66,68 +103,168 @@ uint32_t Le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
 }
 
-// Where the data of each member stored without compression lies in the archive, by member
-// name, from the central directory and the local headers. libzip has checked the archive;
-// this only finds places, and a member it cannot place (or a directory it cannot read) is
-// simply not in the map, so that member is read through libzip.
-std::map<std::string_view, std::span<const uint8_t>> StoredPlaces(std::string_view archive) {
-    std::map<std::string_view, std::span<const uint8_t>> places;
-    const auto* a = reinterpret_cast<const uint8_t*>(archive.data());
-    const uint64_t size = archive.size();
-    constexpr uint64_t kEnd = 22, kCentral = 46, kLocal = 30;
-    if (size < kEnd) return places;
+constexpr uint32_t kEndSignature = 0x06054b50, kCentralSignature = 0x02014b50,
+                   kLocalSignature = 0x04034b50, kZip64LocatorSignature = 0x07064b50;
+constexpr uint64_t kEndBytes = 22, kCentralBytes = 46, kLocalBytes = 30, kNoValue = 0xFFFFFFFF;
+
+// Places every member from the end record and the central directory, reading nothing else.
+// False when the archive is one this reader leaves to libzip: no end record it can trust, ZIP64,
+// several disks, an encrypted member, a method other than stored or deflated, a stored member
+// whose sizes disagree, a name given twice or a name of unknown encoding.
+bool PlaceMembers(const Pack::Source& source, Members& out) {
+    const uint64_t size = source.Size();
+    if (size < kEndBytes) return false;
     // The end record sits in the last 22 bytes plus a comment of at most 65535.
-    uint64_t end = size - kEnd;
-    const uint64_t lowest = size - kEnd > 0xFFFF ? size - kEnd - 0xFFFF : 0;
-    while (Le32(a + end) != 0x06054b50) {
-        if (end == lowest) return places;
+    const uint64_t tailAt = size > kEndBytes + 0xFFFF ? size - kEndBytes - 0xFFFF : 0;
+    std::vector<uint8_t> tail(static_cast<size_t>(size - tailAt));
+    std::string why;
+    if (!source.Read(tailAt, tail.data(), tail.size(), why)) return false;
+    uint64_t end = tail.size() - kEndBytes;
+    while (Le32(&tail[end]) != kEndSignature ||
+           end + kEndBytes + Le16(&tail[end + 20]) != tail.size()) {
+        if (end == 0) return false;
         --end;
     }
-    const uint64_t count = Le16(a + end + 10), at = Le32(a + end + 16);
-    if (count == 0xFFFF || at == 0xFFFFFFFF) return places;  // ZIP64: left to libzip
-    uint64_t p = at;
-    for (uint64_t i = 0; i < count; ++i) {
-        if (p > size || size - p < kCentral || Le32(a + p) != 0x02014b50) return {};
-        const uint32_t flags = Le16(a + p + 8), method = Le16(a + p + 10);
-        const uint64_t packed = Le32(a + p + 20), unpacked = Le32(a + p + 24);
-        const uint64_t nameLength = Le16(a + p + 28);
-        const uint64_t next = p + kCentral + nameLength + Le16(a + p + 30) + Le16(a + p + 32);
-        const uint64_t local = Le32(a + p + 42);
-        if (next > size) return {};
-        const std::string_view name(archive.data() + p + kCentral, nameLength);
-        // Stored, not encrypted, no ZIP64 sizes.
-        if (method == 0 && !(flags & 1) && packed == unpacked && packed != 0xFFFFFFFF &&
-            local <= size && size - local >= kLocal && Le32(a + local) == 0x04034b50) {
-            const uint64_t data = local + kLocal + Le16(a + local + 26) + Le16(a + local + 28);
-            if (data <= size && size - data >= packed &&
-                archive.substr(local + kLocal, Le16(a + local + 26)) == name)
-                places.emplace(name, std::span<const uint8_t>(a + data, packed));
-        }
-        p = next;
+    const uint8_t* e = &tail[end];
+    if (Le16(e + 4) != 0 || Le16(e + 6) != 0 || Le16(e + 8) != Le16(e + 10)) return false;
+    const uint64_t count = Le16(e + 10), dirSize = Le32(e + 12), dirAt = Le32(e + 16);
+    const uint64_t endAt = tailAt + end;
+    if (count == 0xFFFF || dirSize == kNoValue || dirAt == kNoValue) return false;
+    if (end >= 20 && Le32(e - 20) == kZip64LocatorSignature) return false;
+    if (dirAt > endAt || endAt - dirAt < dirSize) return false;
+
+    std::vector<uint8_t> read;
+    const uint8_t* dir = nullptr;
+    if (dirAt >= tailAt) {
+        dir = tail.data() + (dirAt - tailAt);
+    } else {
+        read.resize(static_cast<size_t>(dirSize));
+        if (!source.Read(dirAt, read.data(), read.size(), why)) return false;
+        dir = read.data();
     }
-    return places;
+    uint64_t p = 0;
+    for (uint64_t i = 0; i < count; ++i) {
+        if (dirSize - p < kCentralBytes || Le32(dir + p) != kCentralSignature) return false;
+        const uint8_t* c = dir + p;
+        const uint32_t flags = Le16(c + 8), method = Le16(c + 10);
+        const uint64_t packed = Le32(c + 20), unpacked = Le32(c + 24), nameLength = Le16(c + 28);
+        const uint64_t record = kCentralBytes + nameLength + Le16(c + 30) + Le16(c + 32);
+        const uint64_t local = Le32(c + 42);
+        if (dirSize - p < record) return false;
+        const std::string name(reinterpret_cast<const char*>(c + kCentralBytes), nameLength);
+        constexpr uint32_t kEncrypted = 0x41, kUtf8Name = 0x800;
+        if ((flags & kEncrypted) || (method != 0 && method != 8) || Le16(c + 34) != 0) return false;
+        if (packed == kNoValue || unpacked == kNoValue || local == kNoValue) return false;
+        if (method == 0 && packed != unpacked) return false;
+        // The member's header and bytes lie before the directory.
+        if (local > dirAt || dirAt - local < kLocalBytes + nameLength + packed) return false;
+        if (!(flags & kUtf8Name))
+            for (char ch : name)
+                if (static_cast<unsigned char>(ch) >= 0x80) return false;
+        auto m = std::make_unique<Pack::Member>();
+        m->local = local;
+        m->packed = packed;
+        m->size = unpacked;
+        m->crc = Le32(c + 16);
+        m->method = static_cast<uint16_t>(method);
+        if (!out.emplace(name, std::move(m)).second) return false;
+        p += record;
+    }
+    return true;
 }
 
-enum class StoredRead { Elsewhere, Kept, Damaged };
+// A placed member's bytes: its local header checked against the directory, a deflated one
+// inflated to exactly its size, and either kind checked against its checksum.
+bool ReadPlaced(const Pack::Source& source, std::string_view file, const Pack::Member& m,
+                std::vector<uint8_t>& out, std::string& why) {
+    if (m.size > Pack::kMaxMemberBytes) {
+        why = "it is larger than " + std::to_string(Pack::kMaxMemberBytes >> 20) + " MB";
+        return false;
+    }
+    uint8_t h[kLocalBytes];
+    if (!source.Read(m.local, h, sizeof h, why)) return false;
+    const uint64_t nameLength = Le16(h + 26), extraLength = Le16(h + 28);
+    std::string name(nameLength, '\0');
+    if (Le32(h) != kLocalSignature || Le16(h + 8) != m.method || nameLength != file.size() ||
+        !source.Read(m.local + kLocalBytes, name.data(), name.size(), why) || name != file) {
+        if (why.empty()) why = "its local header does not match the directory";
+        return false;
+    }
+    // Sizes given after the bytes (flag 8) or in a ZIP64 field are the directory's alone.
+    constexpr uint32_t kSizesAfter = 8;
+    if (!(Le16(h + 6) & kSizesAfter) && Le32(h + 18) != kNoValue &&
+        (Le32(h + 14) != m.crc || Le32(h + 18) != m.packed || Le32(h + 22) != m.size)) {
+        why = "its local header does not match the directory";
+        return false;
+    }
+    const uint64_t at = m.local + kLocalBytes + nameLength + extraLength;
+    if (m.method == 0) {
+        out.resize(static_cast<size_t>(m.size));
+        if (!source.Read(at, out.data(), out.size(), why)) return false;
+    } else {
+        std::vector<uint8_t> packed(static_cast<size_t>(m.packed));
+        if (!source.Read(at, packed.data(), packed.size(), why)) return false;
+        // One byte of room past the size, so a member that inflates to more shows it.
+        out.resize(static_cast<size_t>(m.size) + 1);
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
+            why = "it cannot be inflated";
+            return false;
+        }
+        z.next_in = packed.data();
+        z.avail_in = static_cast<uInt>(packed.size());
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        const int rc = inflate(&z, Z_FINISH);
+        const uint64_t got = z.total_out;
+        inflateEnd(&z);
+        if (rc != Z_STREAM_END || got != m.size) {
+            why = "it does not inflate to the size the directory gives";
+            return false;
+        }
+        out.resize(static_cast<size_t>(m.size));
+    }
+    if (crc32_z(0, out.data(), out.size()) != m.crc) {
+        why = "it is damaged (its checksum does not match)";
+        return false;
+    }
+    return true;
+}
 
-// A stored member's bytes in place when libzip agrees on its size, checked against its
-// checksum (libzip's own reads of stored members do not check it); Elsewhere when the member
-// is not one to read in place.
-StoredRead KeepStored(zip_t* archive, const std::string& member,
-                      const std::map<std::string_view, std::span<const uint8_t>>& places,
-                      std::span<const uint8_t>& out) {
-    auto it = places.find(member);
-    if (it == places.end()) return StoredRead::Elsewhere;
+struct ZipDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }  // also frees the source
+};
+using ZipArchive = std::unique_ptr<zip_t, ZipDiscard>;
+
+// A member read through libzip, checked against its checksum (libzip's own reads of stored
+// members do not check it).
+bool ReadZipMember(zip_t* archive, const std::string& member, std::vector<uint8_t>& out,
+                   std::string& why) {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat(archive, member.c_str(), 0, &st) != 0) return StoredRead::Elsewhere;
-    constexpr zip_uint64_t kNeeded = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
-    if ((st.valid & kNeeded) != kNeeded || st.comp_method != ZIP_CM_STORE ||
-        st.size != it->second.size())
-        return StoredRead::Elsewhere;
-    if (crc32_z(0, it->second.data(), it->second.size()) != st.crc) return StoredRead::Damaged;
-    out = it->second;
-    return StoredRead::Kept;
+    if (zip_stat(archive, member.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+        st.size > Pack::kMaxMemberBytes) {
+        why = "it has no readable size";
+        return false;
+    }
+    zip_file_t* f = zip_fopen(archive, member.c_str(), 0);
+    if (!f) {
+        why = std::string("it cannot be opened: ") + zip_strerror(archive);
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.size));
+    const zip_int64_t got = out.empty() ? 0 : zip_fread(f, out.data(), st.size);
+    const std::string readError = got < 0 ? zip_file_strerror(f) : "";
+    zip_fclose(f);
+    if (got < 0 || static_cast<uint64_t>(got) != st.size) {
+        why = "it cannot be read" + (readError.empty() ? "" : ": " + readError);
+        return false;
+    }
+    if ((st.valid & ZIP_STAT_CRC) && crc32_z(0, out.data(), out.size()) != st.crc) {
+        why = "it is damaged (its checksum does not match)";
+        return false;
+    }
+    return true;
 }
 
 // n finite numbers that fit a float, or false.
@@ -202,29 +339,73 @@ bool Pack::ParseIndex(std::string_view bytes, PackIndex& out, std::string& error
     return true;
 }
 
+Pack::Pack() = default;
+Pack::~Pack() = default;
+
 std::shared_ptr<Pack> Pack::Open(const std::string& path, std::string& error) {
-    Files::ReadResult file = Files::ReadRegular(path, kMaxPackBytes);
-    if (file.status != Files::ReadStatus::Ok) {
-        error = path + ": " +
-                (file.status == Files::ReadStatus::Missing ? std::string("cannot open the file")
-                                                           : file.error);
+    // Non-blocking, so a named pipe in the file's place cannot stall the open; the type is
+    // checked on the opened descriptor.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = path + ": cannot open the file" +
+                (errno == ENOENT ? std::string() : std::string(": ") + std::strerror(errno));
         return nullptr;
     }
-    return FromArchive(std::move(file.bytes), path, error);
+    struct stat st {};
+    std::string why;
+    if (::fstat(fd, &st) != 0)
+        why = std::string("cannot examine the file: ") + std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        why = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+    else if (static_cast<uint64_t>(st.st_size) > kMaxPackBytes)
+        why = "the file is larger than " + std::to_string(kMaxPackBytes) + " bytes";
+    if (!why.empty()) {
+        ::close(fd);
+        error = path + ": " + why;
+        return nullptr;
+    }
+    return FromSource(std::make_unique<FileSource>(fd, static_cast<uint64_t>(st.st_size)), path,
+                      error);
 }
 
-std::shared_ptr<Pack> Pack::FromBytes(std::vector<uint8_t> archiveBytes, const std::string& label,
+std::shared_ptr<Pack> Pack::FromBytes(std::vector<uint8_t> archive, const std::string& label,
                                       std::string& error) {
-    return FromArchive(std::string(archiveBytes.begin(), archiveBytes.end()), label, error);
+    return FromSource(std::make_unique<BytesSource>(std::move(archive)), label, error);
 }
 
-std::shared_ptr<Pack> Pack::FromArchive(std::string archiveBytes, const std::string& label,
-                                        std::string& error) {
-    // The pack keeps the archive's bytes: libzip reads them where they are, and so do the
-    // stored members. Declared before the archive, so the archive goes first.
+std::shared_ptr<Pack> Pack::FromSource(std::unique_ptr<Source> source, const std::string& label,
+                                       std::string& error) {
     auto pack = std::make_shared<Pack>();
-    pack->m_Archive = std::move(archiveBytes);
-    const std::string& bytes = pack->m_Archive;
+    pack->m_Label = label;
+    if (!PlaceMembers(*source, pack->m_Members)) return FromZip(std::move(source), label, error);
+    pack->m_Source = std::move(source);
+    auto index = pack->m_Members.find(kPackIndexMember);
+    if (index == pack->m_Members.end()) {
+        error = label + ": missing member \"" + std::string(kPackIndexMember) + "\"";
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!ReadPlaced(*pack->m_Source, kPackIndexMember, *index->second, bytes, why)) {
+        error = label + ": member \"" + std::string(kPackIndexMember) + "\": " + why;
+        return nullptr;
+    }
+    if (!pack->TakeIndex(
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error))
+        return nullptr;
+    return pack;
+}
+
+// The archives PlaceMembers leaves alone: libzip opens the whole file and every member the
+// index names is read at once.
+std::shared_ptr<Pack> Pack::FromZip(std::unique_ptr<Source> source, const std::string& label,
+                                    std::string& error) {
+    std::string why;
+    std::vector<uint8_t> bytes(static_cast<size_t>(source->Size()));
+    if (!source->Read(0, bytes.data(), bytes.size(), why)) {
+        error = label + ": " + why;
+        return nullptr;
+    }
     zip_error_t zerr;
     zip_error_init(&zerr);
     zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &zerr);
@@ -249,55 +430,69 @@ std::shared_ptr<Pack> Pack::FromArchive(std::string archiveBytes, const std::str
     }
     zip_error_fini(&zerr);
 
-    std::vector<uint8_t> indexBytes;
-    std::string why;
-    PackIndex index;
-    if (!ReadMember(archive.get(), std::string(kPackIndexMember), indexBytes, why) ||
-        !ParseIndex(
-            std::string_view(reinterpret_cast<const char*>(indexBytes.data()), indexBytes.size()),
-            index, why)) {
-        error = label + ": " + why;
+    auto pack = std::make_shared<Pack>();
+    pack->m_Label = label;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 ||
+            !(st.valid & ZIP_STAT_NAME))
+            continue;
+        auto m = std::make_unique<Member>();
+        m->size = (st.valid & ZIP_STAT_SIZE) ? st.size : UINT64_MAX;
+        m->read = true;
+        pack->m_Members.emplace(st.name, std::move(m));
+    }
+    std::vector<uint8_t> index;
+    if (!ReadZipMember(archive.get(), std::string(kPackIndexMember), index, why)) {
+        error = label + ": member \"" + std::string(kPackIndexMember) + "\": " + why;
         return nullptr;
+    }
+    if (!pack->TakeIndex(
+            std::string_view(reinterpret_cast<const char*>(index.data()), index.size()), error))
+        return nullptr;
+    for (const auto& [name, e] : pack->m_Entries) {
+        Member& m = *pack->m_Members.at(e.file);
+        if (m.bytes.empty() && m.error.empty() &&
+            !ReadZipMember(archive.get(), e.file, m.bytes, m.error))
+            m.bytes = {};
+    }
+    return pack;
+}
+
+bool Pack::TakeIndex(std::string_view bytes, std::string& error) {
+    PackIndex index;
+    std::string why;
+    if (!ParseIndex(bytes, index, why)) {
+        error = m_Label + ": " + why;
+        return false;
     }
     // The declared sizes are summed before anything is inflated, so an index that names one
     // big member many times is refused without taking the memory.
     uint64_t total = 0;
     for (const auto& [name, e] : index.entries) {
-        uint64_t size = 0;
-        if (!MemberSize(archive.get(), e.file, size, why)) {
-            error = label + ": asset \"" + name + "\": " + why;
-            return nullptr;
+        auto it = m_Members.find(e.file);
+        if (it == m_Members.end()) {
+            error = m_Label + ": asset \"" + name + "\": missing member \"" + e.file + "\"";
+            return false;
         }
-        total += size;
+        if (it->second->size > kMaxMemberBytes) {
+            error = m_Label + ": asset \"" + name + "\": member \"" + e.file +
+                    "\" has no readable size";
+            return false;
+        }
+        total += it->second->size;
         if (total > kMaxPackBytes) {
-            error = label + ": the assets take more than " + std::to_string(kMaxPackBytes >> 20) +
+            error = m_Label + ": the assets take more than " + std::to_string(kMaxPackBytes >> 20) +
                     " MB once inflated";
-            return nullptr;
+            return false;
         }
     }
-    pack->m_Name = std::move(index.pack);
-    pack->m_Main = std::move(index.main);
-    const auto stored = StoredPlaces(bytes);
-    std::map<std::string, const PackEntry*> inflated;  // member file -> the entry holding it
-    for (auto& [name, e] : index.entries) {
-        StoredRead read = StoredRead::Elsewhere;
-        if (auto seen = inflated.find(e.file); seen != inflated.end()) {
-            e.bytes = seen->second->bytes;
-            e.kept = seen->second->kept;
-        } else if ((read = KeepStored(archive.get(), e.file, stored, e.kept)) ==
-                   StoredRead::Damaged) {
-            error = label + ": asset \"" + name + "\": member \"" + e.file +
-                    "\" is damaged (its checksum does not match)";
-            return nullptr;
-        } else if (read == StoredRead::Elsewhere &&
-                   !ReadMember(archive.get(), e.file, e.bytes, why)) {
-            error = label + ": asset \"" + name + "\": " + why;
-            return nullptr;
-        }
-        auto [it, added] = pack->m_Entries.emplace(name, std::move(e));
-        if (added) inflated.emplace(it->second.file, &it->second);
-    }
-    return pack;
+    m_Name = std::move(index.pack);
+    m_Main = std::move(index.main);
+    for (auto& [name, e] : index.entries) m_Entries.emplace(name, std::move(e));
+    return true;
 }
 
 const PackEntry* Pack::Find(std::string_view name) const {
@@ -305,19 +500,45 @@ const PackEntry* Pack::Find(std::string_view name) const {
     return it == m_Entries.end() ? nullptr : &it->second;
 }
 
+const std::vector<uint8_t>* Pack::Bytes(std::string_view name) const {
+    const PackEntry* e = Find(name);
+    if (!e) return nullptr;
+    Member& m = *m_Members.find(e->file)->second;  // every entry's member is there (TakeIndex)
+    std::call_once(m.once, [&] {
+        if (!m.read) {
+            try {
+                if (!ReadPlaced(*m_Source, e->file, m, m.bytes, m.error)) m.bytes = {};
+            } catch (const std::exception& x) {  // no memory for the member
+                m.bytes = {};
+                m.error = x.what();
+            }
+        }
+        if (!m.error.empty())
+            Log::Error("Cannot read a pack member: " + m_Label + ": asset \"" + std::string(name) +
+                       "\": member \"" + e->file + "\": " + m.error);
+    });
+    return m.error.empty() ? &m.bytes : nullptr;
+}
+
 std::shared_ptr<Asset> Pack::Load(std::string_view kind, std::string_view name) {
     const PackEntry* e = Find(name);
     if (!e || e->kind != kind) return nullptr;
-    if (auto it = m_Decoded.find(name); it != m_Decoded.end()) return it->second;
+    {
+        std::lock_guard lock(m_DecodedMutex);
+        if (auto it = m_Decoded.find(name); it != m_Decoded.end()) return it->second;
+    }
 
     std::shared_ptr<Asset> asset;
     std::string assetName(name);
-    if (kind == TextAsset::kKind) {
+    const std::vector<uint8_t>* bytes = Bytes(name);
+    if (!bytes) {
+        // Logged when the member was read.
+    } else if (kind == TextAsset::kKind) {
         auto t = std::make_shared<TextAsset>();
-        t->text.assign(e->Bytes().begin(), e->Bytes().end());
+        t->text.assign(bytes->begin(), bytes->end());
         asset = t;
     } else if (kind == TemplateAsset::kKind) {
-        Json doc = Json::parse(e->Bytes().begin(), e->Bytes().end(), nullptr, false);
+        Json doc = Json::parse(bytes->begin(), bytes->end(), nullptr, false);
         if (doc.is_discarded()) {
             Log::Error("The template \"" + assetName + "\" of pack " + m_Name + " is not JSON");
         } else {
@@ -326,17 +547,18 @@ std::shared_ptr<Asset> Pack::Load(std::string_view kind, std::string_view name) 
             asset = t;
         }
     } else if (kind == Sprite::kKind) {
-        if (auto s = Sprite::FromImageBytes(assetName, e->Bytes().data(), e->Bytes().size())) {
+        if (auto s = Sprite::FromImageBytes(assetName, bytes->data(), bytes->size())) {
             s->SetBorder(e->border);
             s->SetPivot(e->pivot);
             asset = s;
         }
     } else if (kind == AudioClip::kKind) {
-        asset = AudioClip::FromBytes(assetName, {e->Bytes().begin(), e->Bytes().end()});
+        asset = AudioClip::FromBytes(assetName, *bytes);
     }
     if (asset) asset->SetName(assetName);
-    m_Decoded.emplace(assetName, asset);
-    return asset;
+    std::lock_guard lock(m_DecodedMutex);
+    // Two threads decoding one asset at once keep the first.
+    return m_Decoded.emplace(assetName, asset).first->second;
 }
 
 Json PackManifest::ToJson() const {

@@ -31,9 +31,10 @@ void Erase(Table& t, const std::string& key) {
 void ReplaceTemplate(ContentPacks& c, const std::string& name,
                      const std::function<void(Json&)>& change) {
     PackWriter w("prefabs");
-    for (const auto& [asset, entry] : c.packs.at("prefabs")->Entries()) {
+    const Pack& prefabs = *c.packs.at("prefabs");
+    for (const auto& [asset, entry] : prefabs.Entries()) {
         if (entry.kind != "template") continue;
-        Json doc = Json::parse(entry.Bytes().begin(), entry.Bytes().end());
+        Json doc = Json::parse(prefabs.Bytes(asset)->begin(), prefabs.Bytes(asset)->end());
         if (asset == name) change(doc);
         if (!doc.is_null()) w.AddText(asset, "template", doc.dump());
     }

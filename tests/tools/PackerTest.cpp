@@ -159,7 +159,8 @@ TEST_F(PackerTest, BuildsPacksAndStopsOnAFault) {
     EXPECT_EQ(levelDot->border.left, 2);
     auto sounds = Pack::Open(out + "/sounds.vorpak", error);
     ASSERT_NE(sounds, nullptr);
-    const ClipFacts beep = MeasureWav(sounds->Find("beep")->Bytes());
+    ASSERT_NE(sounds->Bytes("beep"), nullptr);
+    const ClipFacts beep = MeasureWav(*sounds->Bytes("beep"));
     EXPECT_TRUE(beep.valid);
     EXPECT_NEAR(beep.seconds, 0.2, 0.01);
     EXPECT_LT(beep.peakDb, -1);
@@ -196,7 +197,8 @@ TEST_F(PackerTest, APictureReusedUnderASecondNameKeepsTheFirst) {
     for (const char* name : {"7Happy", "L7Glad", "Dot", "L7Dot"}) {
         const PackEntry* e = textures->Find(name);
         ASSERT_NE(e, nullptr) << name;
-        EXPECT_FALSE(e->Bytes().empty()) << name;
+        ASSERT_NE(textures->Bytes(name), nullptr) << name;
+        EXPECT_FALSE(textures->Bytes(name)->empty()) << name;
     }
     EXPECT_EQ(textures->Find("7Happy")->pivot.y, 0.5f) << "the SVG's own picture keeps its layout";
     EXPECT_EQ(textures->Find("L7Glad")->pivot.y, 0.0f);

@@ -213,7 +213,8 @@ void EverySoundNameHasAClip(const ContentPacks& c, Findings& f) {
             f.Add("sounds.vorpak", name, "the clip is missing");
             continue;
         }
-        const ClipFacts clip = MeasureWav(e->Bytes());
+        const std::vector<uint8_t>* bytes = it->second->Bytes(name);
+        const ClipFacts clip = bytes ? MeasureWav(*bytes) : ClipFacts{};
         if (!clip.valid) {
             f.Add("sounds.vorpak", name, "not a 16-bit PCM WAV clip");
             continue;
@@ -405,7 +406,8 @@ void TemplatesNameWhatPacksHold(const ContentPacks& c, Findings& f) {
     if (it == c.packs.end()) return;
     for (const auto& [name, entry] : it->second->Entries()) {
         if (entry.kind != "template") continue;
-        Json doc = Json::parse(entry.Bytes().begin(), entry.Bytes().end(), nullptr, false);
+        const std::vector<uint8_t>* bytes = it->second->Bytes(name);
+        Json doc = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false) : Json();
         if (!doc.is_object()) {
             f.Add("prefabs.vorpak:" + name, "", "the template is not a JSON object");
             continue;
@@ -482,10 +484,11 @@ ContentPacks LoadContent(const std::string& packFolder, Findings& findings) {
     const std::string manifestPath = (fs::path(packFolder) / "Linux").string();
     if (auto pack = Pack::Open(manifestPath, error)) {
         const PackEntry* main = pack->Find(pack->MainAsset());
+        const std::vector<uint8_t>* bytes =
+            main && main->kind == kManifestKind ? pack->Bytes(pack->MainAsset()) : nullptr;
         PackManifest m;
-        if (main && main->kind == kManifestKind &&
-            PackManifest::FromJson(
-                Json::parse(main->Bytes().begin(), main->Bytes().end(), nullptr, false), m, error))
+        if (bytes && PackManifest::FromJson(
+                         Json::parse(bytes->begin(), bytes->end(), nullptr, false), m, error))
             c.manifest = std::move(m);
         else
             findings.Add("Linux", "", "the manifest pack holds no manifest");
@@ -508,7 +511,8 @@ ContentPacks LoadContent(const std::string& packFolder, Findings& findings) {
             if (it != c.packs.end()) findings.Add(TableAsset(table), "", "the table is missing");
             continue;
         }
-        Json doc = Json::parse(e->Bytes().begin(), e->Bytes().end(), nullptr, false);
+        const std::vector<uint8_t>* bytes = it->second->Bytes(asset);
+        Json doc = bytes ? Json::parse(bytes->begin(), bytes->end(), nullptr, false) : Json();
         if (!doc.is_object() || !doc.contains("Datas") || !doc["Datas"].is_array()) {
             findings.Add(TableAsset(table), "", "not a table: an object with an array Datas");
             continue;

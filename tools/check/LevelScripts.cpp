@@ -227,8 +227,10 @@ Json LevelTemplate(const ContentPacks& c, const std::string& level) {
     auto it = c.packs.find("prefabs");
     if (it == c.packs.end()) return {};
     const PackEntry* e = it->second->Find(level);
-    if (!e || e->kind != "template") return {};
-    return Json::parse(e->Bytes().begin(), e->Bytes().end(), nullptr, false);
+    const std::vector<uint8_t>* bytes =
+        e && e->kind == "template" ? it->second->Bytes(level) : nullptr;
+    if (!bytes) return {};
+    return Json::parse(bytes->begin(), bytes->end(), nullptr, false);
 }
 
 std::vector<std::string> Texts(const Json& comp, const char* field) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "framework/AssetBundleManager.h"
 #include "tests/framework/packs/PackFixture.h"
@@ -51,6 +52,7 @@ TEST_F(PackFaultsTest, WronglyTypedIndexFieldsAreTheLoadError) {
         {"main an array", R"({"pack": "gamedatas", "main": [1], "assets": {}})"},
         {"file a number", R"({"assets": {"A": {"kind": "text", "file": 3}}})"},
         {"assets a list", R"({"assets": [1, 2]})"},
+        {"file not in the archive", R"({"assets": {"A": {"kind": "text", "file": "gone"}}})"},
         {"border of huge numbers",
          R"({"assets": {"A": {"kind": "text", "file": "a", "border": [1e300, 0, 0, 0]}}})"},
     };
@@ -213,34 +215,79 @@ TEST_F(PackFaultsTest, DamagedOrOversizedPicturesAreRefusedBeforeDecoding) {
     EXPECT_EQ(sprite->Width(), 4);
 }
 
-// Members stored as they are (pictures) are read where the pack holds them, compressed ones
-// are inflated; a stored member whose bytes no longer match its checksum is the load error.
-TEST_F(PackFaultsTest, StoredMembersAreReadInPlaceAndADamagedOneIsRefused) {
+// A member is read when an asset of it is first asked for: a stored one (pictures) checked
+// against its checksum, a deflated one inflated. Damage the directory cannot show is found then:
+// that asset's load fails with one logged error naming the pack and the member, and the rest of
+// the pack still serves.
+TEST_F(PackFaultsTest, MembersAreReadOnFirstAskAndADamagedOneFailsItsLoad) {
     const std::vector<uint8_t> png = Png(4, 4);
+    const std::string words(200, 'w');
     PackWriter writer("textures");
     writer.Add("Good", "picture", png);
-    writer.AddText("Words", "text", std::string(200, 'w'));
+    writer.AddText("Words", "text", words);
     const std::string path = PackPath(AssetBundleNames::textures);
     WritePack(writer, path);
-    std::vector<uint8_t> archive = ReadBytes(path);
+    const std::vector<uint8_t> archive = ReadBytes(path);
 
     std::string error;
     auto pack = Pack::FromBytes(archive, "textures", error);
     ASSERT_NE(pack, nullptr) << error;
-    const PackEntry* good = pack->Find("Good");
-    EXPECT_NE(good->kept.data(), nullptr) << "a picture is stored, so read in place";
-    EXPECT_TRUE(std::equal(good->Bytes().begin(), good->Bytes().end(), png.begin(), png.end()));
-    const PackEntry* words = pack->Find("Words");
-    EXPECT_EQ(words->kept.data(), nullptr) << "a text is deflated, so inflated into its own bytes";
-    EXPECT_EQ(std::string(words->Bytes().begin(), words->Bytes().end()), std::string(200, 'w'));
+    ASSERT_NE(pack->Bytes("Good"), nullptr);
+    EXPECT_EQ(*pack->Bytes("Good"), png);
+    EXPECT_EQ(pack->Bytes("Good"), pack->Bytes("Good")) << "read once and kept";
+    ASSERT_NE(pack->Bytes("Words"), nullptr);
+    EXPECT_EQ(std::string(pack->Bytes("Words")->begin(), pack->Bytes("Words")->end()), words);
 
-    auto at = std::search(archive.begin(), archive.end(), png.begin(), png.end());
-    ASSERT_NE(at, archive.end());
-    at[static_cast<long>(png.size() / 2)] ^= 0x20;
-    EXPECT_EQ(Pack::FromBytes(archive, "textures", error), nullptr);
-    EXPECT_NE(error.find("asset \"Good\""), std::string::npos) << error;
+    // Where each member's bytes lie in the archive: the picture's as they are; the deflated
+    // text's just after its local header's name.
+    const auto pictureAt = std::search(archive.begin(), archive.end(), png.begin(), png.end());
+    ASSERT_NE(pictureAt, archive.end());
+    const std::string textMember = "texts/Words.txt";
+    const auto textAt =
+        std::search(archive.begin(), archive.end(), textMember.begin(), textMember.end()) +
+        static_cast<long>(textMember.size());
+    struct Case {
+        std::string what, asset, member;
+        std::function<void(std::vector<uint8_t>&)> damage;
+    };
+    const std::vector<Case> cases = {
+        {"a stored byte flipped", "Good", "pictures/Good.png",
+         [&](std::vector<uint8_t>& a) { a[pictureAt - archive.begin() + 20] ^= 0x20; }},
+        {"deflated bytes scrambled", "Words", textMember,
+         [&](std::vector<uint8_t>& a) {
+             for (int i = 0; i < 3; ++i) a[textAt - archive.begin() + i] ^= 0xA5;
+         }},
+        {"the local header names another member", "Words", textMember,
+         [&](std::vector<uint8_t>& a) { a[textAt - archive.begin() - 1] = 'x'; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> damaged = archive;
+        c.damage(damaged);
+        auto hurt = Pack::FromBytes(damaged, "textures.vorpak", error);
+        ASSERT_NE(hurt, nullptr) << "the directory is whole, so the pack opens: " << error;
+        LogCapture log;
+        const std::string kind = c.asset == "Good" ? "picture" : "text";
+        EXPECT_EQ(hurt->Load(kind, c.asset), nullptr);
+        EXPECT_EQ(hurt->Bytes(c.asset), nullptr);
+        EXPECT_EQ(log.Count(LogKind::Error), 1u) << "reported once";
+        EXPECT_TRUE(log.Has(LogKind::Error, "textures.vorpak")) << "names the pack";
+        EXPECT_TRUE(log.Has(LogKind::Error, "member \"" + c.member + "\"")) << "and the member";
+        const std::string other = c.asset == "Good" ? "Words" : "Good";
+        EXPECT_NE(hurt->Bytes(other), nullptr) << "the other asset still serves";
+    }
 
-    // Two names of one stored member both read it.
+    // index.json is read at open, so its damage still refuses the pack.
+    const std::string indexMember(kPackIndexMember);
+    const auto indexAt =
+        std::search(archive.begin(), archive.end(), indexMember.begin(), indexMember.end()) +
+        static_cast<long>(indexMember.size());
+    std::vector<uint8_t> badIndex = archive;
+    for (int i = 0; i < 3; ++i) badIndex[indexAt - archive.begin() + i] ^= 0xA5;
+    EXPECT_EQ(Pack::FromBytes(badIndex, "textures.vorpak", error), nullptr);
+    EXPECT_NE(error.find("member \"index.json\""), std::string::npos) << error;
+
+    // Two names of one stored member share its one read.
     WriteArchive(path,
                  {{"index.json", R"({"assets": {"A": {"kind": "text", "file": "m"},
                                                 "B": {"kind": "text", "file": "m"}}})"},
@@ -248,11 +295,63 @@ TEST_F(PackFaultsTest, StoredMembersAreReadInPlaceAndADamagedOneIsRefused) {
                  true);
     pack = Pack::Open(path, error);
     ASSERT_NE(pack, nullptr) << error;
-    for (const char* name : {"A", "B"}) {
-        const PackEntry* e = pack->Find(name);
-        EXPECT_NE(e->kept.data(), nullptr) << name;
-        EXPECT_EQ(std::string(e->Bytes().begin(), e->Bytes().end()), "stored words") << name;
-    }
+    ASSERT_NE(pack->Bytes("A"), nullptr);
+    EXPECT_EQ(std::string(pack->Bytes("A")->begin(), pack->Bytes("A")->end()), "stored words");
+    EXPECT_EQ(pack->Bytes("A"), pack->Bytes("B"));
+}
+
+// The pack keeps its file open and reads members from it later: a file cut short under the
+// running game fails the loads of what is gone, logged, and never crashes; what was read
+// before the cut still serves.
+TEST_F(PackFaultsTest, AFileCutShortAfterOpenFailsOnlyTheLoadsOfWhatIsGone) {
+    PackWriter writer("textures");
+    writer.Add("First", "picture", Png(4, 4));
+    writer.Add("Last", "picture", Png(8, 8));
+    const std::string path = PackPath(AssetBundleNames::textures);
+    WritePack(writer, path);
+    std::string error;
+    auto pack = Pack::Open(path, error);
+    ASSERT_NE(pack, nullptr) << error;
+    ASSERT_NE(pack->Load("picture", "First"), nullptr);
+
+    std::filesystem::resize_file(path, 64);
+    LogCapture log;
+    EXPECT_EQ(pack->Load("picture", "Last"), nullptr);
+    EXPECT_TRUE(log.Has(LogKind::Error, path));
+    EXPECT_TRUE(log.Has(LogKind::Error, "member \"pictures/Last.png\""));
+    EXPECT_NE(pack->Load("picture", "First"), nullptr);
+}
+
+// Archives the pack's own directory reader leaves to libzip (another compression method, an
+// encrypted member) still open; a member libzip cannot read either fails its asset's load.
+TEST_F(PackFaultsTest, ArchivesLeftToLibzipStillServe) {
+    if (!zip_compression_method_supported(ZIP_CM_BZIP2, 1)) GTEST_SKIP() << "libzip lacks bzip2";
+    const std::string path = PackPath(AssetBundleNames::gamedatas);
+    const std::string index =
+        R"({"assets": {"Squeezed": {"kind": "text", "file": "b"},
+                       "Locked": {"kind": "text", "file": "e"}}})";
+    int code = 0;
+    zip_t* za = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr);
+    const std::string squeezed(300, 's'), locked = "locked words";
+    for (const auto& [member, bytes] : std::vector<std::pair<std::string, const std::string*>>{
+             {"index.json", &index}, {"b", &squeezed}, {"e", &locked}})
+        ASSERT_GE(zip_file_add(za, member.c_str(),
+                               zip_source_buffer(za, bytes->data(), bytes->size(), 0), 0),
+                  0);
+    ASSERT_EQ(zip_set_file_compression(za, 1, ZIP_CM_BZIP2, 9), 0);
+    ASSERT_EQ(zip_file_set_encryption(za, 2, ZIP_EM_TRAD_PKWARE, "secret"), 0);
+    ASSERT_EQ(zip_close(za), 0);
+
+    std::string error;
+    auto pack = Pack::Open(path, error);
+    ASSERT_NE(pack, nullptr) << error;
+    auto text = pack->Load("text", "Squeezed");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::static_pointer_cast<TextAsset>(text)->text, squeezed);
+    LogCapture log;
+    EXPECT_EQ(pack->Load("text", "Locked"), nullptr);
+    EXPECT_TRUE(log.Has(LogKind::Error, "member \"e\""));
 }
 
 }  // namespace
