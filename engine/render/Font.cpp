@@ -7,11 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/assets/Sprite.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace tessaly {
@@ -33,6 +34,30 @@ struct FontCloser {
 };
 using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
 
+// One font file, read into memory once. Opening a size parses the whole face and gives it a
+// shaping plan and glyph cache of its own, while changing an open font's size costs almost
+// nothing but empties its glyph cache; so each style keeps a couple of font objects (a text is
+// measured at its layout size and drawn at its pixel size) and resizes the least used one.
+struct Face {
+    static constexpr size_t kFontsPerStyle = 2;
+    struct Sized {
+        int size = 0;
+        FontPtr font;
+    };
+    std::string path;
+    std::string bytes;  // the file; the fonts read from it while open
+    bool failed = false;
+    std::vector<Sized> fonts[4];  // by style, the most recently used first
+
+    void Close() {
+        for (auto& list : fonts) list.clear();
+        bytes.clear();
+        bytes.shrink_to_fit();
+        path.clear();
+        failed = false;
+    }
+};
+
 struct FontState {
     bool searched = false;
     bool ttfStarted = false;
@@ -40,11 +65,14 @@ struct FontState {
     std::string forcedPath;
     bool forced = false;
     std::string path;
-    std::map<int, FontPtr> fonts;  // by size * 4 + style
+    Face main;
     bool fallbackSearched = false;
     bool fallbackReported = false;
     std::string fallbackPath;
-    std::map<int, FontPtr> fallbacks;  // by size * 4 + style
+    Face fallback;
+    // Widths measured, by size, style and text: layout measures the same line again and again
+    // (each word added, each width balanced lines try, the drawn size once more).
+    std::unordered_map<std::string, float> widths;
 };
 
 FontState& State() {
@@ -111,33 +139,66 @@ bool Ready() {
     return !s.path.empty();
 }
 
-// The font file at path in size and style, opened once and kept in fonts.
-TTF_Font* Open(std::map<int, FontPtr>& fonts, const std::string& path, int size, FontStyle style,
-               const char* name) {
-    size = std::clamp(size, 1, 1000);
-    int key = size * 4 + static_cast<int>(style);
-    auto it = fonts.find(key);
-    if (it != fonts.end()) return it->second.get();
-    FontPtr f(TTF_OpenFont(path.c_str(), size));
-    if (!f) {
-        Log::Error(std::string("Cannot open the font ") + name + ": " + TTF_GetError(), path);
-        fonts.emplace(key, nullptr);
-        return nullptr;
+int ClampSize(int size) {
+    return std::clamp(size, 1, 1000);
+}
+
+// The font file at path in size and style. The pointer holds until the next call for this face
+// and style asks for a size neither of its fonts has.
+TTF_Font* Open(Face& face, const std::string& path, int size, FontStyle style, const char* name) {
+    size = ClampSize(size);
+    if (face.path != path) {
+        face.Close();
+        face.path = path;
+        Files::ReadResult read = Files::ReadRegular(path);
+        if (read.status == Files::ReadStatus::Ok) {
+            face.bytes = std::move(read.bytes);
+        } else {
+            Log::Error(std::string("Cannot read the font ") + name + ": " +
+                           (read.error.empty() ? "it is missing" : read.error),
+                       path);
+            face.failed = true;
+        }
     }
-    int ttfStyle = TTF_STYLE_NORMAL;
-    if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_BOLD;
-    if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic)
-        ttfStyle |= TTF_STYLE_ITALIC;
-    TTF_SetFontStyle(f.get(), ttfStyle);
-    TTF_Font* raw = f.get();
-    fonts.emplace(key, std::move(f));
-    return raw;
+    if (face.failed) return nullptr;
+    std::vector<Face::Sized>& fonts = face.fonts[static_cast<int>(style)];
+    auto it = std::find_if(fonts.begin(), fonts.end(),
+                           [&](const Face::Sized& f) { return f.size == size; });
+    if (it == fonts.end()) {
+        if (fonts.size() < Face::kFontsPerStyle) {
+            SDL_RWops* rw =
+                SDL_RWFromConstMem(face.bytes.data(), static_cast<int>(face.bytes.size()));
+            FontPtr f(rw ? TTF_OpenFontRW(rw, 1, size) : nullptr);
+            if (!f) {
+                Log::Error(std::string("Cannot open the font ") + name + ": " + TTF_GetError(),
+                           path);
+                face.failed = true;
+                return nullptr;
+            }
+            int ttfStyle = TTF_STYLE_NORMAL;
+            if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic)
+                ttfStyle |= TTF_STYLE_BOLD;
+            if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic)
+                ttfStyle |= TTF_STYLE_ITALIC;
+            TTF_SetFontStyle(f.get(), ttfStyle);
+            fonts.push_back({size, std::move(f)});
+        } else if (TTF_SetFontSize(fonts.back().font.get(), size) == 0) {
+            fonts.back().size = size;
+        } else {
+            Log::Error(std::string("Cannot size the font ") + name + ": " + TTF_GetError(), path);
+            fonts.pop_back();  // at no size it is known to have
+            return nullptr;
+        }
+        it = std::prev(fonts.end());
+    }
+    std::rotate(fonts.begin(), it, std::next(it));
+    return fonts.front().font.get();
 }
 
 TTF_Font* Get(int size, FontStyle style) {
     if (!Ready()) return nullptr;
     FontState& s = State();
-    return Open(s.fonts, s.path, size, style, "DejaVuSans");
+    return Open(s.main, s.path, size, style, "DejaVuSans");
 }
 
 // The font for characters the main one lacks; nullptr when there is none (reported once).
@@ -156,7 +217,7 @@ TTF_Font* GetFallback(int size, FontStyle style) {
         }
         return nullptr;
     }
-    return Open(s.fallbacks, s.fallbackPath, size, style, "for CJK characters");
+    return Open(s.fallback, s.fallbackPath, size, style, "for CJK characters");
 }
 
 size_t CodepointLength(unsigned char lead) {
@@ -249,8 +310,9 @@ void Fonts::UseFontFile(const std::string& path) {
 
 void Fonts::Shutdown() {
     FontState& s = State();
-    s.fonts.clear();
-    s.fallbacks.clear();
+    s.main.Close();
+    s.fallback.Close();
+    s.widths.clear();
     s.fallbackSearched = false;
     if (s.ttfStarted && TTF_WasInit() > 0) TTF_Quit();
     s.ttfStarted = false;
@@ -266,12 +328,25 @@ float Fonts::LineHeight(int size, FontStyle style) {
 float Fonts::MeasureWidth(std::string_view utf8, int size, FontStyle style) {
     if (utf8.empty()) return 0;
     if (TTF_Font* f = Get(size, style)) {
+        FontState& s = State();
+        size = ClampSize(size);
+        std::string key;
+        key.reserve(utf8.size() + 3);
+        key.push_back(static_cast<char>(style));
+        key.push_back(static_cast<char>(size & 0xFF));
+        key.push_back(static_cast<char>(size >> 8));
+        key.append(utf8);
+        if (auto it = s.widths.find(key); it != s.widths.end()) return it->second;
         float width = 0;
         for (const Run& run : SplitByFont(utf8, f, size, style)) {
             int w = 0, h = 0;
             if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0)
                 width += static_cast<float>(w);
         }
+        // A bound for long sessions: what the screens on show measure comes back soon.
+        constexpr size_t kMaxWidths = 1 << 14;
+        if (s.widths.size() >= kMaxWidths) s.widths.clear();
+        s.widths.emplace(std::move(key), width);
         return width;
     }
     size_t count = 0;
@@ -364,16 +439,14 @@ TextLayoutResult Fonts::Layout(std::string_view utf8, int size, FontStyle style,
 }
 
 namespace {
-// Draws the piece's coverage into rgba's alpha with its top-left at x0, y0; how far it goes on.
-int DrawRun(const Run& run, int x0, int y0, std::vector<uint8_t>& rgba, int imageWidth,
-            int height) {
-    int advance = 0, unused = 0;
-    TTF_SizeUTF8(run.font, run.text.c_str(), &advance, &unused);
+// Draws the piece's coverage into rgba's alpha with its top-left at x0, y0.
+void DrawRun(const Run& run, int x0, int y0, std::vector<uint8_t>& rgba, int imageWidth,
+             int height) {
     SDL_Surface* drawn = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), {255, 255, 255, 255});
-    if (!drawn) return advance;
+    if (!drawn) return;
     SDL_Surface* conv = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(drawn);
-    if (!conv) return advance;
+    if (!conv) return;
     SDL_LockSurface(conv);
     for (int y = 0; y < conv->h; ++y) {
         int ty = y0 + y;
@@ -388,7 +461,6 @@ int DrawRun(const Run& run, int x0, int y0, std::vector<uint8_t>& rgba, int imag
     }
     SDL_UnlockSurface(conv);
     SDL_FreeSurface(conv);
-    return advance;
 }
 }  // namespace
 
@@ -409,18 +481,20 @@ std::shared_ptr<Sprite> Fonts::Render(const std::vector<std::string>& lines, int
 
     for (size_t li = 0; li < lines.size(); ++li) {
         if (lines[li].empty()) continue;
+        const int lineWidth = static_cast<int>(MeasureWidth(lines[li], size, style));
         const std::vector<Run> runs = SplitByFont(lines[li], f, size, style);
-        int lineWidth = 0;
-        for (const Run& run : runs) {
-            int w = 0, h = 0;
-            if (TTF_SizeUTF8(run.font, run.text.c_str(), &w, &h) == 0) lineWidth += w;
-        }
         int x = static_cast<int>(std::round((imageWidth - lineWidth) * alignX));
         const int lineTop = static_cast<int>(std::round(step * static_cast<float>(li)));
-        for (const Run& run : runs) {
+        for (size_t ri = 0; ri < runs.size(); ++ri) {
             // The pieces share the main font's baseline.
+            const Run& run = runs[ri];
             const int top = lineTop + TTF_FontAscent(f) - TTF_FontAscent(run.font);
-            x += DrawRun(run, x, top, rgba, imageWidth, height);
+            DrawRun(run, x, top, rgba, imageWidth, height);
+            if (ri + 1 < runs.size()) {
+                int advance = 0, unused = 0;
+                TTF_SizeUTF8(run.font, run.text.c_str(), &advance, &unused);
+                x += advance;
+            }
         }
     }
     return Sprite::FromPixels("text", imageWidth, height, std::move(rgba));
