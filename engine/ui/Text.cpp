@@ -63,7 +63,8 @@ const TextLayoutResult& Text::CachedLayout(int size, float wrapWidth) const {
 
 float Text::WrapWidthFor(int size, float wrapWidth) const {
     if (!m_BalancedLines || wrapWidth <= 0) return wrapWidth;
-    LayoutKey key{CachedDisplayText(), size, static_cast<int>(m_FontStyle), wrapWidth, m_LineSpacing};
+    LayoutKey key{CachedDisplayText(), size, static_cast<int>(m_FontStyle), wrapWidth,
+                  m_LineSpacing};
     if (key == m_BalancedKey) return m_BalancedWidth;
     auto count = [&](float w) {
         return Fonts::Layout(key.text, size, m_FontStyle, w, m_LineSpacing).lines.size();
@@ -111,23 +112,41 @@ int Text::ResolvedFontSize() const {
                wrap,
                size};
     if (m_FitSize != 0 && key == m_FitKey) return m_FitSize;
-    auto fitsAt = [&](int s) {
-        const TextLayoutResult& l = CachedLayout(s, wrap ? std::max(size.x, 0.001f) : 0);
+    auto layoutAt = [&](int s) -> const TextLayoutResult& {
+        return CachedLayout(s, wrap ? std::max(size.x, 0.001f) : 0);
+    };
+    auto fits = [&](const TextLayoutResult& l) {
         return l.Height() <= size.y + 0.01f && (wrap || l.width <= size.x + 0.01f);
     };
-    int lo = std::max(1, m_MinSize), hi = std::max(lo, m_MaxSize);
-    if (fitsAt(lo)) {
-        while (lo < hi) {  // the largest size that fits
-            int mid = (lo + hi + 1) / 2;
-            if (fitsAt(mid))
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
+    // The largest size that fits, or the smallest when none does. Each size tried is a layout
+    // at a size of its own, so the search starts where the largest size's overflow points: a
+    // line's width grows with the size, and so does a wrapped text's area.
+    const int lo = std::max(1, m_MinSize), hi = std::max(lo, m_MaxSize);
+    int good = lo - 1, bad = hi + 1;  // the largest size known to fit, the smallest known not to
+    auto probe = [&](int s) {
+        if (fits(layoutAt(s)))
+            good = s;
+        else
+            bad = s;
+    };
+    const TextLayoutResult& largest = layoutAt(hi);
+    if (fits(largest)) {
+        good = hi;
+    } else if (hi > lo) {
+        bad = hi;
+        float ratio = largest.Height() > 0 ? std::max(size.y, 0.0f) / largest.Height() : 0.0f;
+        if (wrap && largest.lines.size() > 1) ratio = std::sqrt(ratio);
+        if (!wrap && largest.width > 0)
+            ratio = std::min(ratio, std::max(size.x, 0.0f) / largest.width);
+        const int guess = std::clamp(static_cast<int>(static_cast<float>(hi) * ratio), lo, hi - 1);
+        probe(guess);
+        if (good == guess && guess + 1 < bad) probe(guess + 1);
+        while (bad - good > 1) probe((good + bad) / 2);
     }
+    const int chosen = std::max(good, lo);
     m_FitKey = std::move(key);
-    m_FitSize = lo;
-    return lo;
+    m_FitSize = chosen;
+    return chosen;
 }
 
 TextLayoutResult Text::CurrentLayout() const {
@@ -152,8 +171,9 @@ bool Text::DrawnStateHolds() const {
            d.alignment == m_Alignment && d.spacing == m_LineSpacing &&
            d.horizontal == m_HorizontalOverflow && d.vertical == m_VerticalOverflow &&
            d.bestFit == m_BestFit && d.minSize == m_MinSize && d.maxSize == m_MaxSize &&
-           d.richText == m_RichText && d.balanced == m_BalancedLines && d.rect == Transform().GetRect() &&
-           d.scale == std::fabs(Transform().LossyScale().y) && d.text == m_Text;
+           d.richText == m_RichText && d.balanced == m_BalancedLines &&
+           d.rect == Transform().GetRect() && d.scale == std::fabs(Transform().LossyScale().y) &&
+           d.text == m_Text;
 }
 
 void Text::KeepDrawnState() {

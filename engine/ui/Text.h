@@ -124,7 +124,7 @@ private:
         float spacing = 0;
         bool operator==(const LayoutKey&) const = default;
     };
-    // Best fit tries about six sizes, and layout asks for two more; eight keep them all.
+    // Best fit mostly tries one to three sizes, and layout asks for two more; eight keep them.
     static constexpr int kLayoutSlots = 8;
     mutable LayoutKey m_LayoutKeys[kLayoutSlots];
     mutable TextLayoutResult m_Layouts[kLayoutSlots];
