@@ -97,6 +97,8 @@ const OnPicture kOnPictures[] = {
     {32, "Shine", "Park", {125, -266}, false},
     {41, "Stall", "Background", {-270, 40}, false},
     {41, "Crate", "Background", {60, 60}, false},
+    {36, "Barrel", "Background", {327.5f, -353}, false},
+    {40, "Role2Sit", "Background", {-115, 0}, false},
 };
 
 class OnPictureTest : public LevelPlayTest,
