@@ -325,10 +325,11 @@ void Level4::TimeFinish() {
     GAManager::Instance()->PassLevel(5);
     Success(1, 1, 6);
     m_Ending.Award(*this, 0);
+    // Home: the pair walks off the right of the screen, at every shape.
     if (RectTransform* pip = role0.Get())
-        Owned(TweenMoveX(*pip, 750, 2.0).SetEase(Ease::Linear), this);
+        Owned(TweenMoveX(*pip, FittedX(750), 2.0).SetEase(Ease::Linear), this);
     if (RectTransform* dot = role4.Get())
-        Owned(TweenMoveX(*dot, 570, 2.0).SetEase(Ease::Linear), this);
+        Owned(TweenMoveX(*dot, FittedX(570), 2.0).SetEase(Ease::Linear), this);
     Sequence seq = m_Timelines.Add(OwnedSequence(this));
     seq.InsertCallback(2.0, [this] {
         SetShown(bg3, true);

@@ -118,7 +118,7 @@ TEST_F(Level4PlayTest, TheMonsterHoldsTheTimerAndTheStreetForThreeSeconds) {
 }
 
 // On a wide screen the street is stretched to it, and the walk home still ends with the house
-// in the middle of the screen.
+// in the middle of the screen and the pair gone off its right edge.
 TEST_F(Level4PlayTest, OnAWideScreenTheWalkHomeEndsAtTheHouse) {
     Screen::Set(1280, 720, 96);
     Walk();
@@ -128,6 +128,11 @@ TEST_F(Level4PlayTest, OnAWideScreenTheWalkHomeEndsAtTheHouse) {
     GameObject* house = m_Level4->GetGameObject()->Find("Street/House");
     ASSERT_NE(house, nullptr);
     EXPECT_NEAR(RectTransformUtility::ScreenCenterOf(house->Transform()).x, 640, 2);
+    for (const char* walker : {"Pip", "Dot"}) {  // home, off the screen
+        GameObject* go = m_Level4->GetGameObject()->Find(walker);
+        ASSERT_NE(go, nullptr);
+        EXPECT_GE(RectTransformUtility::ScreenCenterOf(go->Transform()).x, 1280) << walker;
+    }
     EXPECT_EQ(ResultsShown(), 0u);
 }
 
