@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ResultFitTest, ::testing::ValuesIn(kShapes), []
 
 class ParkedFitTest : public LevelPlayTest, public ::testing::WithParamInterface<Shape> {};
 
-// What Level 3 parks beside the screen for a slide (the hot spring, the chapter banner) stays out
+// What Level 3 parks beside the screen for a slide (the hot spring, the chapter banner) waits out
 // of sight at every shape, and the hot spring covers the screen once it is in.
 TEST_P(ParkedFitTest, LevelThreeParksOutOfSight) {
     Screen::Set(GetParam().w, GetParam().h, 96);
@@ -191,7 +191,6 @@ TEST_P(ParkedFitTest, LevelThreeParksOutOfSight) {
     for (const char* parked : {"BG6", "Notice"}) {
         GameObject* go = m_Level->GetGameObject()->Find(parked);
         ASSERT_NE(go, nullptr) << parked;
-        ASSERT_TRUE(go->ActiveInHierarchy()) << parked;
         EXPECT_EQ(SharedArea(ScreenRectOf(go->Transform()), ScreenRect()), 0) << parked;
     }
     GameObject* spring = m_Level->GetGameObject()->Find("BG6");

@@ -207,6 +207,14 @@ const std::vector<Case>& FaultCases() {
              });
          },
          "Room", "covers the reference screen only"},
+        {"a picture parked beside the screen for a slide and shown",
+         [](ContentPacks& c) {
+             ReplaceTemplate(c, "L3", [](Json& doc) {
+                 for (Json& child : doc["children"])
+                     if (child["name"] == "BG6") child["active"] = true;
+             });
+         },
+         "BG6", "a wider screen shows its edge"},
     };
     return cases;
 }

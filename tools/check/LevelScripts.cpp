@@ -1,5 +1,6 @@
 #include "tools/check/LevelScripts.h"
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <utility>
@@ -571,9 +572,10 @@ double Coordinate(const Json& rect, const char* field, int axis, double otherwis
 
 // The pieces that cover the reference screen at rest and no more: a fixed rect at the centre,
 // at least the reference size, smaller than the masks; found from the root through containers
-// stretched to their parent (those follow the screen on their own).
-void ReferenceSizedPieces(const Json& node, const std::string& path,
-                          std::vector<std::string>& out) {
+// stretched to their parent (those follow the screen on their own). Pieces of that size parked
+// wholly beside the reference screen (for a slide) and shown go to parked.
+void ReferenceSizedPieces(const Json& node, const std::string& path, std::vector<std::string>& out,
+                          std::vector<std::string>& parked) {
     if (!node.is_object() || !node.contains("children") || !node["children"].is_array()) return;
     for (const Json& child : node["children"]) {
         if (!child.is_object()) continue;
@@ -585,15 +587,19 @@ void ReferenceSizedPieces(const Json& node, const std::string& path,
             Coordinate(rect, "anchorMin", 0, 0.5) != Coordinate(rect, "anchorMax", 0, 0.5) ||
             Coordinate(rect, "anchorMin", 1, 0.5) != Coordinate(rect, "anchorMax", 1, 0.5);
         if (stretched) {
-            ReferenceSizedPieces(child, at, out);
+            ReferenceSizedPieces(child, at, out, parked);
             continue;
         }
         const double w = Coordinate(rect, "size", 0, 0), h = Coordinate(rect, "size", 1, 0);
-        const bool atCentre =
-            Coordinate(rect, "pos", 0, 0) == 0 && Coordinate(rect, "pos", 1, 0) == 0;
-        if (atCentre && w >= kReferenceWidth && h >= kReferenceHeight && w < kCoversAnyShape &&
-            h < kCoversAnyShape)
+        const double x = Coordinate(rect, "pos", 0, 0), y = Coordinate(rect, "pos", 1, 0);
+        const bool referenceSized = w >= kReferenceWidth && h >= kReferenceHeight &&
+                                    w < kCoversAnyShape && h < kCoversAnyShape;
+        if (!referenceSized) continue;
+        if (x == 0 && y == 0)
             out.push_back(at);
+        else if ((std::abs(x) >= kReferenceWidth || std::abs(y) >= kReferenceHeight) &&
+                 child.value("active", true))
+            parked.push_back(at);
     }
 }
 
@@ -605,13 +611,17 @@ void PiecesFitTheScreen(const ContentPacks& c, const std::string& name, Findings
         for (const Json& comp : doc["components"])
             for (const char* field : {"m_FullScreenScaleTrans", "m_FullScreenSizeTrans"})
                 for (const std::string& piece : Texts(comp, field)) fitted.insert(piece);
-    std::vector<std::string> pieces;
-    ReferenceSizedPieces(doc, "", pieces);
+    std::vector<std::string> pieces, parked;
+    ReferenceSizedPieces(doc, "", pieces, parked);
     for (const std::string& piece : pieces)
         if (!fitted.count(piece))
             f.Add("prefabs.vorpak:" + name, piece,
                   "covers the reference screen only; list it in m_FullScreenScaleTrans so it "
                   "covers every screen shape");
+    for (const std::string& piece : parked)
+        f.Add("prefabs.vorpak:" + name, piece,
+              "waits beside the reference screen but is shown, so a wider screen shows its edge; "
+              "keep it hidden until it slides in");
 }
 
 }  // namespace
