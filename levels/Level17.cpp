@@ -97,6 +97,13 @@ void Level17::Describe(TypeBuilder<Level17>& t) {
 
 void Level17::Init() {
     LevelBase::Init();
+    // The peel and Dot wait beside the screen until they come in, at every shape; every figure
+    // that leaves the race leaves as far.
+    for (RectTransform* waiting : {banana.Get(), role4Run.Get()})
+        if (waiting) {
+            const Vector2 at = waiting->AnchoredPosition();
+            waiting->SetAnchoredPosition({FittedX(at.x), at.y});
+        }
     systemButton = WindowManager::Instance()->OpenWindow<SystemButton>(WindowName::SystemButton);
     if (DormitoryChat* opening = LoadPrefab(dormitory, "DormitoryChat"))
         opening->changBG.Add(this, &Level17::ChangeBG);
@@ -212,7 +219,7 @@ void Level17::BananaCheck() {
     seq.InsertCallback(4, [this] {
         PlayEffect(SoundName::effect_bananapeel);
         if (RectTransform* peel = banana.Get())
-            Owned(TweenJump(*peel, {-450, 90, 0}, 300, 1, 1.0), this);
+            Owned(TweenJump(*peel, {FittedX(-450), 90, 0}, 300, 1, 1.0), this);
         SetShown(role0Run.Get(), false);
         if (RectTransform* fly = role0Fly.Get()) {
             SetShown(fly->GetGameObject(), true);
@@ -227,7 +234,7 @@ void Level17::BananaCheck() {
     seq.InsertCallback(5, [this] {
         StopTheRace();
         for (RectTransform* twin : {player1Run.Get(), player2Run.Get()})
-            if (twin) Owned(TweenMoveX(*twin, 500, 1.5), this);
+            if (twin) Owned(TweenMoveX(*twin, FittedX(500), 1.5), this);
         if (Image* puff = smoke.Get()) {
             SetShown(puff->GetGameObject(), true);
             Owned(TweenScale(puff->Transform(), 1.2f, 1.0), this);
@@ -276,9 +283,9 @@ void Level17::BananaOnTwin(bool first) {
     Sequence seq = m_Timelines.Add(OwnedSequence(this));
     seq.InsertCallback(1, [this, peel, runner, other, spin, figure, first] {
         StopTheRace();
-        if (RectTransform* pip = role0Run.Get()) Owned(TweenMoveX(*pip, -500, 0.2), this);
+        if (RectTransform* pip = role0Run.Get()) Owned(TweenMoveX(*pip, FittedX(-500), 0.2), this);
         if (RectTransform* o = other.Get()) {
-            Tween fallBack = Owned(TweenMoveX(*o, -500, 0.2), this);
+            Tween fallBack = Owned(TweenMoveX(*o, FittedX(-500), 0.2), this);
             // Twin 2 falls back out of the picture when twin 1 slips.
             if (first) fallBack.OnComplete([other] { SetShown(other.Get(), false); });
         }
@@ -294,7 +301,7 @@ void Level17::BananaOnTwin(bool first) {
     seq.InsertCallback(3, [this, runner, first] {
         PlayEffect(SoundName::effect_whistle);
         if (RectTransform* r = runner.Get()) {
-            Tween away = Owned(TweenMoveX(*r, 500, 1.0), this);
+            Tween away = Owned(TweenMoveX(*r, FittedX(500), 1.0), this);
             if (!first) away.OnComplete([runner] { SetShown(runner.Get(), false); });
         }
     });
@@ -320,9 +327,9 @@ void Level17::Role1Drop() {
     m_Timelines.Add(DelayCall(this, 0.5, [this] {
         StopTheRace();
         for (RectTransform* twin : {player1Run.Get(), player2Run.Get()})
-            if (twin) Owned(TweenMoveX(*twin, 600, 2.0), this);
+            if (twin) Owned(TweenMoveX(*twin, FittedX(600), 2.0), this);
         if (RectTransform* ned = role1.Get())
-            Owned(TweenJump(*ned, {-600, 435, 0}, 300, 1, 1.0), this);
+            Owned(TweenJump(*ned, {FittedX(-600), 435, 0}, 300, 1, 1.0), this);
         if (Image* puff = smoke.Get()) {
             SetShown(puff->GetGameObject(), true);
             Owned(TweenScale(puff->Transform(), 1.2f, 1.0), this);
@@ -383,17 +390,17 @@ void Level17::ClickDummy() {
     seq.InsertCallback(6, [this] {
         StopTheRace();
         for (RectTransform* twin : {player1Run.Get(), player2Run.Get()})
-            if (twin) Owned(TweenMoveX(*twin, 600, 2.0), this);
+            if (twin) Owned(TweenMoveX(*twin, FittedX(600), 2.0), this);
         if (RectTransform* head = dummyHead.Get()) {
             head->SetParent(&Transform(), true);
-            Owned(TweenMoveX(*head, 550, 1.0).SetEase(Ease::Linear), this);
+            Owned(TweenMoveX(*head, FittedX(550), 1.0).SetEase(Ease::Linear), this);
             Owned(TurnBy(*head, -720, 1.0), this);
         }
-        if (RectTransform* d = dummy.Get()) Owned(Jump(*d, {475, 65, 0}, 400), this);
+        if (RectTransform* d = dummy.Get()) Owned(Jump(*d, {FittedX(475), 65, 0}, 400), this);
         SetShown(role0Run.Get(), false);
         if (RectTransform* fly = role0Fly.Get()) {
             SetShown(fly->GetGameObject(), true);
-            Owned(Jump(*fly, {580, 95, 0}, 300), this);
+            Owned(Jump(*fly, {FittedX(580), 95, 0}, 300), this);
             Owned(TurnBy(*fly, -40, 1.0), this);
         }
     });
@@ -414,14 +421,14 @@ void Level17::ClickRole4() {
         SetShown(Role0BeDragged.Get(), true);
         if (RectTransform* track = bg.Get()) {
             Tweens::Kill(track);
-            Owned(TweenMoveX(*track, -3000, 1.0).SetEase(Ease::Linear), this);
+            Owned(TweenMoveX(*track, FittedX(-3000), 1.0).SetEase(Ease::Linear), this);
         }
         if (RectTransform* dot = role4Run.Get())
             Owned(TweenMoveX(*dot, -227, 1.0).SetEase(Ease::Linear), this);
         player1Seq.Kill();
         player2Seq.Kill();
         for (RectTransform* twin : {player1Run.Get(), player2Run.Get()})
-            if (twin) Owned(TweenMoveX(*twin, -600, 0.2), this);
+            if (twin) Owned(TweenMoveX(*twin, FittedX(-600), 0.2), this);
     });
     seq.InsertCallback(3, [this] {
         if (RectTransform* pip = role0Stand.Get()) {
@@ -429,7 +436,7 @@ void Level17::ClickRole4() {
             SetShown(pip->GetGameObject(), true);
         }
         SetShown(Role0BeDragged.Get(), false);
-        if (RectTransform* dot = role4Run.Get()) Owned(TweenMoveX(*dot, 600, 0.5), this);
+        if (RectTransform* dot = role4Run.Get()) Owned(TweenMoveX(*dot, FittedX(600), 0.5), this);
         DropIn(4);
         DropIn(5);
     });
@@ -499,10 +506,11 @@ void Level17::ClickDemon() {
     });
     seq.InsertCallback(6, [this] {
         PlayEffect(SoundName::effect_whistle);
-        if (RectTransform* dot = role4Run.Get()) Owned(TweenMoveX(*dot, 1000, 1.0), this);
+        if (RectTransform* dot = role4Run.Get()) Owned(TweenMoveX(*dot, FittedX(1000), 1.0), this);
     });
     seq.InsertCallback(8, [this] {
-        if (RectTransform* track = bg.Get()) ClosingAnimation(*this, *track, {4100, 0}, -4800);
+        if (RectTransform* track = bg.Get())
+            ClosingAnimation(*this, *track, {4100, 0}, FittedX(-4800));
     });
 }
 
