@@ -22,6 +22,13 @@ constexpr float kRedAlpha = 0.3f;
 // just below it, at every screen shape.
 constexpr float kBloodRestY = -5;
 constexpr double kBloodTime = 3.0;
+// A figure walks to where the pose that takes its place stands (by the door, under the hatch:
+// on the room's picture, so further out on a wider screen); nowhere when the pose is missing.
+Tween WalkToPose(RectTransform& figure, GameObject* pose, double seconds) {
+    const Vector3 to = pose ? pose->Transform().LocalPosition() : figure.LocalPosition();
+    return TweenMove(figure, to, seconds, TweenSpace::Local);
+}
+
 // Every ending of the room shows its result this long after it begins.
 constexpr float kEndingDelay = 10;
 
@@ -241,7 +248,8 @@ void Level26::Trap() {
     });
     seq.InsertCallback(5.0, [this] { ShowInstead(role4Expression_Scare, role4Expression_Angry); });
     seq.InsertCallback(6.0, [this] {
-        if (RectTransform* dot = role4.Get()) Owned(TweenMove(*dot, {-6.5f, 207, 0}, 0.5), this);
+        if (RectTransform* dot = role4.Get())
+            Owned(WalkToPose(*dot, role4Punches.Get(), 0.5), this);
     });
     seq.InsertCallback(7.0, [this] {
         SoundManager::Instance()->PlayEffect(SoundName::effect_hit);
@@ -297,7 +305,7 @@ void Level26::DoorOpens() {
         SetShown(bulb, false);
         if (RectTransform* dot = role4.Get()) {
             dot->SetLocalEulerAngles({0, 180, 0});
-            Owned(TweenMove(*dot, {-237, 83, 0}, 1.0).SetEase(Ease::Linear), this);
+            Owned(WalkToPose(*dot, role4KickTheDoor.Get(), 1.0).SetEase(Ease::Linear), this);
         }
     });
     seq.InsertCallback(7.0, [this] {
@@ -317,9 +325,9 @@ void Level26::DoorOpens() {
     });
     seq.InsertCallback(8.0, [this] {
         if (RectTransform* pip = role0.Get())
-            Owned(TweenMoveX(*pip, -550, 1.0).SetEase(Ease::Linear), this);
+            Owned(TweenMoveX(*pip, FittedX(-550), 1.0).SetEase(Ease::Linear), this);
         if (RectTransform* dot = role4.Get())
-            Owned(TweenMoveX(*dot, -725, 1.0).SetEase(Ease::Linear), this);
+            Owned(TweenMoveX(*dot, FittedX(-725), 1.0).SetEase(Ease::Linear), this);
         m_Ending.Award(*this, 0);
     });
 }
