@@ -1,9 +1,11 @@
 // Level 26 played on the built packs: the dormitory opening, then the horror escape room with
-// its pop-ups, the keypad and the door, to each ending and the timer's failure.
+// its pop-ups, the keypad and the door, to each ending and the timer's failure, and its blows
+// on a wide screen.
 
 #include "framework/LanguageManager.h"
 #include "levels/Level26.h"
 #include "tests/levels/LevelPlayFixture.h"
+#include "tests/support/OnScreen.h"
 
 namespace tessaly::testing {
 namespace {
@@ -65,6 +67,51 @@ INSTANTIATE_TEST_SUITE_P(Routes, Level26RouteTest,
                                            Route{"TheRoomNumberIsTheClown", "4603", false, 1},
                                            Route{"HalfAKeyWithoutACodeWakesTheZombie", "", true, 2},
                                            Route{"TimeRunsOut", "", false, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// On a wide screen the room is stretched to it: Dot still kicks the door where it is and
+// punches the clown in its hatch, and the pair that leaves through the door leaves the screen.
+struct WideBlow {
+    const char* name;
+    const char* code;
+    bool useKey;
+    const char* pose;
+    const char* target;
+};
+
+class Level26WideTest : public Level26PlayTest, public ::testing::WithParamInterface<WideBlow> {};
+
+TEST_P(Level26WideTest, TheBlowLandsOnItsTarget) {
+    const WideBlow& b = GetParam();
+    Screen::Set(1280, 720, 96);
+    StartInRoom();
+    if (b.useKey) TakeHalfKey();
+    Key(b.code);
+    Enter();
+    if (b.useKey) {
+        ASSERT_TRUE(UseItem("L26Key2", "LockTarget"));
+    }
+    GameObject* pose = m_Level26->GetGameObject()->Find(b.pose);
+    GameObject* target = m_Level26->GetGameObject()->Find(b.target);
+    ASSERT_TRUE(pose && target);
+    ASSERT_TRUE(WaitUntil([pose] { return pose->ActiveSelf(); }, 8));
+    // They overlap as at the reference shape (the fist over a fifth of the clown).
+    const Rect blow = ScreenRectOf(pose->Transform()), aim = ScreenRectOf(target->Transform());
+    const float smaller = std::min(blow.width * blow.height, aim.width * aim.height);
+    EXPECT_GT(SharedArea(blow, aim), smaller / 10);
+    if (!b.useKey) return;
+    Wait(2);  // through the door and away
+    for (const char* walker : {"Pip", "Dot"}) {
+        GameObject* go = m_Level26->GetGameObject()->Find(walker);
+        ASSERT_NE(go, nullptr);
+        EXPECT_LT(ScreenRectOf(go->Transform()).xMax(), 0) << walker;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blows, Level26WideTest,
+                         ::testing::Values(WideBlow{"TheKick", "8365", true, "DotKick", "DoorOpen"},
+                                           WideBlow{"ThePunch", "4603", false, "DotPunch",
+                                                    "ClownKO"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Level26PlayTest, TheKeypadTakesFourDigitsAndKeepsAWrongCode) {
