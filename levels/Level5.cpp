@@ -226,7 +226,8 @@ void Level5::MoveClouds(float leftBy, float rightBy, double seconds) {
         for (const Ref<RectTransform>& ref : clouds) {
             RectTransform* c = ref.Get();
             if (!c) continue;
-            const float to = c->AnchoredPosition().x + by;
+            // The clouds are stretched with the scene, and travel as far as it is wide.
+            const float to = c->AnchoredPosition().x + FittedX(by);
             if (seconds <= 0)
                 c->SetAnchoredPosition({to, c->AnchoredPosition().y});
             else
@@ -513,7 +514,7 @@ void Level5::MoveToNextBG() {
     Sequence seq = OwnedSequence(this);
     seq.InsertCallback(1, [this] {
         m_Chat.ClearBubble(0.1, true);
-        MoveXTo(this, role.Get(), 550, 2);
+        MoveXTo(this, role.Get(), FittedX(550), 2);
     });
     seq.InsertCallback(3, [this] {
         // The next room comes in from just beside the screen, at every shape.
@@ -691,8 +692,9 @@ void Level5::Choose(const std::string& id) {
     }
 }
 
+// The hero walks off the screen and comes in from beside it at every shape.
 void Level5::EnterCave() {
-    MoveXTo(this, role.Get(), 500, 1, Ease::Linear);
+    MoveXTo(this, role.Get(), FittedX(500), 1, Ease::Linear);
     Sequence seq = OwnedSequence(this);
     seq.InsertCallback(1, [this] { CloudAppear(); });
     seq.InsertCallback(2, [this] {
@@ -700,7 +702,7 @@ void Level5::EnterCave() {
         SetShown(bg3.Get(), false);
         // Behind the closed clouds: the town's last bubble stays in the town.
         m_Chat.ClearBubble(0, true);
-        if (RectTransform* hero = role.Get()) hero->SetAnchoredPosition({-550, -150});
+        if (RectTransform* hero = role.Get()) hero->SetAnchoredPosition({FittedX(-550), -150});
         --chatNumber;
     });
     seq.InsertCallback(3, [this] { MoveXTo(this, role.Get(), -250, 0.5); });
