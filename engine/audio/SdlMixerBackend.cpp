@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/AudioClip.h"
+#include "engine/audio/SoundSystems.h"
 #include "engine/core/Log.h"
 
 namespace tessaly {
@@ -240,6 +241,11 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateSdlMixerBackend() {
+    std::string why;
+    if (!MachineMayHaveSound(SoundSystemView::Machine(), &why)) {
+        Log::Warning("Audio: " + why + " on this machine");
+        return nullptr;
+    }
     if (!Mixer()) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("Audio: no sound system (") + SDL_GetError() + ")");
