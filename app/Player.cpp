@@ -1,10 +1,12 @@
 #include "app/Player.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <stdlib.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 
@@ -80,6 +82,25 @@ void PreferSoftwareWithoutGraphicsDevice() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 }
 
+// The game takes no typed text (only the debug window does), so the compose table of X's input
+// method, which libX11 parses when SDL opens the display (half a megabyte of it in UTF-8
+// locales), is not needed: while SDL starts, it is pointed at an empty one, unless the user
+// chose a table. Put back afterwards, so nothing started from the game inherits it.
+class WithoutComposeTable {
+public:
+    explicit WithoutComposeTable(bool wanted) {
+        m_Set = !wanted && !SDL_getenv("XCOMPOSEFILE") && SDL_setenv("XCOMPOSEFILE", "/dev/null", 1) == 0;
+    }
+    ~WithoutComposeTable() {
+        if (m_Set) ::unsetenv("XCOMPOSEFILE");
+    }
+    WithoutComposeTable(const WithoutComposeTable&) = delete;
+    WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
+
+private:
+    bool m_Set = false;
+};
+
 float DisplayDpi(SDL_Window* window) {
     float dpi = 0;
     int display = window ? SDL_GetWindowDisplayIndex(window) : 0;
@@ -141,12 +162,14 @@ bool Player::Start() {
         SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     else
         PreferSoftwareWithoutGraphicsDevice();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "tessaly: SDL did not start: %s\n", SDL_GetError());
-        return false;
+    {
+        WithoutComposeTable compose(m_Options.headless || m_Options.debug);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            std::fprintf(stderr, "tessaly: SDL did not start: %s\n", SDL_GetError());
+            return false;
+        }
     }
     m_SdlStarted = true;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
     Platform::SetHeadless(m_Options.headless);
     if (m_Options.offline) Platform::SetNetworkReachable(false);
@@ -210,6 +233,7 @@ bool Player::Start() {
     // Reads the renderer of the moment: a headless resize replaces it.
     auto readFrame = [this](std::vector<uint8_t>& rgba, int& w, int& h) {
         UiSystem::EnsureFrameDrawn();
+        NoteFrameShown();
         return m_Renderer->ReadPixels(rgba, w, h);
     };
     m_Capture = std::make_unique<ScreenCapture>(*m_World, readFrame);
@@ -236,7 +260,6 @@ void Player::Shutdown() {
     m_Window = nullptr;
     if (m_SdlStarted) {
         Fonts::Shutdown();
-        IMG_Quit();
         SDL_Quit();
         m_SdlStarted = false;
     }
@@ -349,7 +372,21 @@ bool Player::StepFrame() {
         m_World->StepFromClock();
     }
     ++m_FramesRun;
+    NoteFrameShown();
     return true;
+}
+
+void Player::NoteFrameShown() {
+    if (m_FirstFrameStamped || m_Options.firstFrameStamp.empty() || !UiSystem::FrameDrawn())
+        return;
+    GameManager* game = GameManager::Instance();
+    if (!game || !game->Started()) return;
+    m_FirstFrameStamped = true;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    std::ofstream out(m_Options.firstFrameStamp, std::ios::trunc);
+    out << static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec << "\n";
+    if (!out) Log::Error("Player: cannot write " + m_Options.firstFrameStamp);
 }
 
 void Player::SetPointer(Vector2 screenPos, bool pressed) {

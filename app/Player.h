@@ -41,6 +41,8 @@ private:
     void PumpEvents();
     void ApplyWindowSize();
     void WaitForFrameTime();
+    // After a frame: stamps the first one drawn with the first screen open (--first-frame-stamp).
+    void NoteFrameShown();
 
     PlayerOptions m_Options;
     SDL_Window* m_Window = nullptr;
@@ -55,6 +57,7 @@ private:
     Vector2 m_Pointer;
     bool m_PointerPressed = false;
     uint64_t m_LastFrameTicks = 0;
+    bool m_FirstFrameStamped = false;
 };
 
 }  // namespace tessaly

@@ -37,6 +37,9 @@ const char* PlayerUsage() {
            "  --offline          the network counts as unreachable\n"
            "  --frames N         quit after N frames\n"
            "  --screenshot FILE  write the last frame to FILE (.png or .jpg)\n"
+           "  --first-frame-stamp FILE\n"
+           "                     write the monotonic clock time (ns) the first screen was\n"
+           "                     first drawn at to FILE (start-up measurements)\n"
            "  --debug            the debug window (not headless)\n"
            "  --script FILE      drive the game from a script\n"
            "  --demo             a small stand-in scene instead of the game\n"
@@ -101,6 +104,8 @@ bool ParsePlayerOptions(const std::vector<std::string>& args, PlayerOptions& out
                 return false;
             }
             out.frames = n;
+        } else if (name == "--first-frame-stamp") {
+            if (!value(out.firstFrameStamp)) return false;
         } else if (name == "--screenshot") {
             if (!value(out.screenshot)) return false;
             if (!ScreenCapture::IsPictureFile(out.screenshot)) {

@@ -17,6 +17,9 @@ struct PlayerOptions {
     bool offline = false;             // the network counts as unreachable
     std::optional<long long> frames;  // quit after this many frames
     std::string screenshot;           // write the last frame here
+    // Write the clock time (CLOCK_MONOTONIC nanoseconds) the first screen was first drawn at
+    // here: the start-up benchmark measures from its own start of the process to it.
+    std::string firstFrameStamp;
     bool debug = false;
     std::string script;
     bool demo = false;  // the stand-in scene instead of the game

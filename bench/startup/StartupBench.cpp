@@ -1,11 +1,16 @@
 // Start-up cost: the whole player process up to its first drawn frame of the first screen,
 // headless and in a window (with the child's CPU time and peak resident memory), and the same
 // start-up inside this process.
+//
+// The process benchmarks time the whole run, from spawning the player to its exit (shutting
+// down included); the counter to_frame_ms is the part up to the first screen's first frame,
+// which the player stamps with --first-frame-stamp.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,12 +45,20 @@ std::filesystem::path FreshDataFolder(const char* tag) {
     return dir;
 }
 
+long long MonotonicNs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 // Runs the player to its end once per iteration, a fresh data folder each time. Reports the
 // child's CPU time (user and system, the benchmark's own CPU column is only this process
 // waiting) and its peak resident memory.
 void RunPlayer(benchmark::State& state, const char* tag, std::vector<std::string> options) {
     std::filesystem::path data = FreshDataFolder(tag);
-    std::vector<std::string> args{TESSALY_PLAYER_PATH, "--data-dir", data.string()};
+    const std::string stamp = data.string() + ".stamp";
+    std::vector<std::string> args{TESSALY_PLAYER_PATH, "--data-dir", data.string(),
+                                  "--first-frame-stamp", stamp};
     args.insert(args.end(), options.begin(), options.end());
     for (std::string& a : args)
         if (size_t at = a.find("{data}"); at != std::string::npos) a.replace(at, 6, data.string());
@@ -54,8 +67,12 @@ void RunPlayer(benchmark::State& state, const char* tag, std::vector<std::string
     argv.push_back(nullptr);
     long peakKb = 0;
     double childCpuMs = 0;
+    double toFrameMs = 0;
+    int stamped = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
+        std::filesystem::remove(stamp);
+        const long long spawned = MonotonicNs();
         pid_t pid = 0;
         if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
             state.SkipWithError("cannot start the player");
@@ -71,7 +88,15 @@ void RunPlayer(benchmark::State& state, const char* tag, std::vector<std::string
         peakKb = std::max(peakKb, usage.ru_maxrss);
         auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
         childCpuMs += ms(usage.ru_utime) + ms(usage.ru_stime);
+        long long shown = 0;
+        if (std::ifstream(stamp) >> shown) {
+            toFrameMs += static_cast<double>(shown - spawned) / 1e6;
+            ++stamped;
+        }
     }
+    // Only runs that reached the first screen stamp it (the empty window frame never does).
+    if (stamped > 0) state.counters["to_frame_ms"] = toFrameMs / stamped;
+    std::filesystem::remove(stamp);
     state.counters["child_cpu_ms"] =
         benchmark::Counter(childCpuMs, benchmark::Counter::kAvgIterations);
     state.counters["peak_rss_MiB"] = static_cast<double>(peakKb) / 1024.0;

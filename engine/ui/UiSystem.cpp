@@ -429,6 +429,10 @@ void UiSystem::EnsureFrameDrawn() {
     g_FrameDrawn = true;
 }
 
+bool UiSystem::FrameDrawn() {
+    return g_FrameDrawn;
+}
+
 void UiSystem::SetLayoutCheck(bool on) {
     g_CheckLayout = on;
 }

@@ -29,6 +29,8 @@ public:
     // Draws and presents the current frame when this frame's Draw stage left it undrawn;
     // whoever reads the renderer's pixels calls this first.
     static void EnsureFrameDrawn();
+    // True once the current frame has been drawn and presented (until the next frame's draw).
+    static bool FrameDrawn();
 
     // For tests: a canvas with no change counted is laid out anyway (one pass in four), and an
     // error is logged when that moves anything (a change that some setter failed to count).
