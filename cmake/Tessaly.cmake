@@ -36,7 +36,8 @@ function(tessaly_test_program name)
         return()
     endif()
     add_executable(${name} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp ${sources})
-    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_DEPS})
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock PkgConfig::SDL2_IMAGE
+                                          ${ARG_DEPS})
     # Where the tests' own files (reference pictures, scripts) live. Not __FILE__: a compiler
     # cache may record it relative to the build folder.
     target_compile_definitions(${name} PRIVATE TESSALY_TESTS_DIR="${PROJECT_SOURCE_DIR}/tests")

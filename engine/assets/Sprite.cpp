@@ -1,10 +1,10 @@
 #include "engine/assets/Sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 
+#include "engine/assets/PictureCodec.h"
 #include "engine/core/Log.h"
 
 namespace tessaly {
@@ -134,34 +134,19 @@ std::shared_ptr<Sprite> Sprite::FromImageBytes(const std::string& name, const vo
         Log::Error("Cannot decode the picture: " + why, name);
         return nullptr;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
-    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!loaded) {
-        Log::Error(std::string("Cannot decode the picture: ") + IMG_GetError(), name);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    DecodedPicture picture;
+    const bool decoded = bytes[0] == 0x89 ? DecodePng(bytes, size, kMaxPixels, picture, why)
+                                          : DecodeJpeg(bytes, size, kMaxPixels, picture, why);
+    if (!decoded) {
+        Log::Error("Cannot decode the picture: " + why, name);
         return nullptr;
     }
-    if (loaded->w != declaredWidth || loaded->h != declaredHeight) {
-        SDL_FreeSurface(loaded);
+    if (picture.width != declaredWidth || picture.height != declaredHeight) {
         Log::Error("Cannot decode the picture: its size is not the one its header declares", name);
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        Log::Error(std::string("Cannot convert the picture: ") + SDL_GetError(), name);
-        return nullptr;
-    }
-    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(
-            pixels.data() + static_cast<size_t>(y) * rgba->w * 4,
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-            static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    int w = rgba->w, h = rgba->h;
-    SDL_FreeSurface(rgba);
-    return FromPixels(name, w, h, std::move(pixels));
+    return FromPixels(name, picture.width, picture.height, std::move(picture.rgba));
 }
 
 bool Sprite::IsOpaque() const {

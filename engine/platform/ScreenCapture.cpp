@@ -1,12 +1,10 @@
 #include "engine/platform/ScreenCapture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
+#include "engine/assets/PictureCodec.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -32,33 +30,6 @@ bool IsJpeg(const std::string& path) {
     return ext == ".jpg" || ext == ".jpeg";
 }
 
-// An SDL stream that appends whatever is written to a string, so the encoded picture can go to
-// disk in one checked write.
-SDL_RWops* StringWriter(std::string& out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &out;
-    rw->size = [](SDL_RWops* self) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
-        // Only the position is ever asked for (offset 0 from the end or the current place).
-        if (whence == RW_SEEK_SET) return SDL_SetError("cannot seek");
-        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
-        static_cast<std::string*>(self->hidden.unknown.data1)
-            ->append(static_cast<const char*>(data), size * count);
-        return count;
-    };
-    rw->close = [](SDL_RWops* self) -> int {
-        SDL_FreeRW(self);
-        return 0;
-    };
-    return rw;
-}
 }  // namespace
 
 bool ScreenCapture::IsPictureFile(const std::string& path) {
@@ -143,25 +114,16 @@ bool ScreenCapture::WriteImage(const std::string& path, const std::vector<uint8_
     }
     std::vector<uint8_t> opaque(rgba.begin(), rgba.begin() + static_cast<long>(width) * height * 4);
     for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        Log::Error(std::string("ScreenCapture: ") + SDL_GetError());
-        return false;
-    }
     std::error_code ec;
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
     // Encoded in memory, then written through a temporary file: a full disk leaves the old
     // picture (or none), never an empty or cut one, and says so.
-    std::string encoded;
-    SDL_RWops* out = StringWriter(encoded);
-    int rc = !out           ? -1
-             : IsJpeg(path) ? IMG_SaveJPG_RW(surface, out, 1, 90)
-                            : IMG_SavePNG_RW(surface, out, 1);
-    SDL_FreeSurface(surface);
-    if (rc != 0 || encoded.empty()) {
-        Log::Error("ScreenCapture: cannot encode " + path + " (" + IMG_GetError() + ")");
+    std::string encoded, why;
+    const bool ok = IsJpeg(path) ? EncodeJpeg(opaque.data(), width, height, 90, encoded, why)
+                                 : EncodePng(opaque.data(), width, height, encoded, why);
+    if (!ok) {
+        Log::Error("ScreenCapture: cannot encode " + path + " (" + why + ")");
         return false;
     }
     if (std::string error = Files::Replace(path, encoded); !error.empty()) {
