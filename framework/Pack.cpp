@@ -106,6 +106,8 @@ uint32_t Le32(const uint8_t* p) {
 constexpr uint32_t kEndSignature = 0x06054b50, kCentralSignature = 0x02014b50,
                    kLocalSignature = 0x04034b50, kZip64LocatorSignature = 0x07064b50;
 constexpr uint64_t kEndBytes = 22, kCentralBytes = 46, kLocalBytes = 30, kNoValue = 0xFFFFFFFF;
+// Deflate never makes one byte of more than 1032 (its longest match for its shortest code).
+constexpr uint64_t kMostInflated = 1032;
 
 // Places every member from the end record and the central directory, reading nothing else.
 // False when the archive is one this reader leaves to libzip: no end record it can trust, ZIP64,
@@ -198,6 +200,15 @@ bool ReadPlaced(const Pack::Source& source, std::string_view file, const Pack::M
         return false;
     }
     const uint64_t at = m.local + kLocalBytes + nameLength + extraLength;
+    // Checked before taking the memory: a few bytes of archive may claim a huge member.
+    if (at > source.Size() || source.Size() - at < m.packed) {
+        why = "the file ends inside it";
+        return false;
+    }
+    if (m.method == 8 && m.size / kMostInflated > m.packed) {
+        why = "it does not inflate to the size the directory gives";
+        return false;
+    }
     if (m.method == 0) {
         out.resize(static_cast<size_t>(m.size));
         if (!source.Read(at, out.data(), out.size(), why)) return false;
