@@ -128,11 +128,30 @@ void Level3::Describe(TypeBuilder<Level3>& t) {
 
 Level3::Level3() = default;
 
+// The hot spring waits one whole screen to the left, out of sight at every shape, until it
+// slides in.
+void Level3::ParkBesideTheScreen() {
+    RectTransform* spring = bg6.Get();
+    if (spring && !spring->GetGameObject()->ActiveSelf())
+        spring->SetAnchoredPosition({FittedX(-kRoomX), 0});
+}
+
+// The banner rests just beside the screen at every shape, and slides out as far.
+void Level3::ParkBannerBesideTheScreen() {
+    m_Notice.restX = FittedX(kNoticeRestX);
+    if (RectTransform* banner = notice.Get())
+        banner->SetAnchoredPosition({m_Notice.restX, banner->AnchoredPosition().y});
+}
+
+void Level3::Refit(const UIRootFit& before) {
+    LevelBase::Refit(before);
+    ParkBesideTheScreen();
+    if (m_Notice.AtRest()) ParkBannerBesideTheScreen();
+}
+
 void Level3::Init() {
     LevelBase::Init();
-    // The hot spring waits one whole screen to the left, out of sight at every shape, until it
-    // slides in.
-    if (RectTransform* spring = bg6.Get()) spring->SetAnchoredPosition({FittedX(-kRoomX), 0});
+    ParkBesideTheScreen();
     // The rows a play before this one changed: the middle door is right again, no pistol yet.
     ChoiceRows::SetHintMark(kMiddleDoorRow, "1");
     ChoiceRows::Remove(kPistolRow);
@@ -155,10 +174,7 @@ void Level3::Init() {
     m_Notice.notice = notice;
     m_Notice.notice_Text = notice_Text;
     m_Notice.blackMask = blackMask;
-    // The banner rests just beside the screen at every shape, and slides out as far.
-    m_Notice.restX = FittedX(kNoticeRestX);
-    if (RectTransform* banner = notice.Get())
-        banner->SetAnchoredPosition({m_Notice.restX, banner->AnchoredPosition().y});
+    ParkBannerBesideTheScreen();
 
     if (SetPaintingChat* chat = LoadPrefab(setPainting, "SetPaintingChat")) {
         chat->m_LevelName = m_LevelName;

@@ -94,6 +94,8 @@ public:
     void Init() override;
     // Puts back what the level changed beyond itself: the music and the scene camera.
     void OnClose() override;
+    // A resized window: what waits beside the screen waits beside the new one.
+    void Refit(const UIRootFit& before) override;
     void AfterChat();
     void AfterChoice(std::string choiceOperationID);
     // One step of the bubble chat.
@@ -114,6 +116,8 @@ public:
     const SceneChat& Chat() const { return m_Chat; }
 
 private:
+    void ParkBesideTheScreen();
+    void ParkBannerBesideTheScreen();
     // Whether the level knows the operation id of a chat line (and runs it).
     bool Operate(const std::string& id);
     void Choose(const std::string& id);

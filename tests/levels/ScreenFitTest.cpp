@@ -180,13 +180,20 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ResultFitTest, ::testing::ValuesIn(kShapes), []
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
 
-class ParkedFitTest : public LevelPlayTest, public ::testing::WithParamInterface<Shape> {};
-
 // What Level 3 parks beside the screen for a slide (the hot spring, the chapter banner) waits out
-// of sight at every shape, and the hot spring covers the screen once it is in.
+// of sight at every shape, opened at it or resized to it, and the hot spring covers the screen
+// once it is in.
+class ParkedFitTest : public LevelPlayTest,
+                      public ::testing::WithParamInterface<std::tuple<Shape, bool>> {};
+
 TEST_P(ParkedFitTest, LevelThreeParksOutOfSight) {
-    Screen::Set(GetParam().w, GetParam().h, 96);
+    const auto [shape, resized] = GetParam();
+    if (!resized) Screen::Set(shape.w, shape.h, 96);
     ASSERT_NE(Start<LevelBase>(3), nullptr);
+    if (resized) {
+        Screen::Set(shape.w, shape.h, 96);
+        UIRoot::Instance()->Refit();
+    }
     UiSystem::UpdateLayout();
     for (const char* parked : {"BG6", "Notice"}) {
         GameObject* go = m_Level->GetGameObject()->Find(parked);
@@ -197,9 +204,13 @@ TEST_P(ParkedFitTest, LevelThreeParksOutOfSight) {
     EXPECT_NEAR(ScreenRectOf(spring->Transform()).width, static_cast<float>(Screen::Width()), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ParkedFitTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
-    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-});
+INSTANTIATE_TEST_SUITE_P(Shapes, ParkedFitTest,
+                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Bool()),
+                         [](const auto& info) {
+                             const Shape s = std::get<0>(info.param);
+                             return std::to_string(s.w) + "x" + std::to_string(s.h) +
+                                    (std::get<1>(info.param) ? "_resized" : "");
+                         });
 
 }  // namespace
 }  // namespace tessaly::testing
