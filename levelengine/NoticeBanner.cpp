@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "framework/LanguageManager.h"
 #include "levelengine/LevelBase.h"
+#include "levelengine/LevelConventions.h"
 #include "levelengine/Timing.h"
 
 namespace tessaly {
@@ -24,6 +25,12 @@ constexpr double kBackAfter = 1.0;
 bool NoticeBanner::AtRest() const {
     const RectTransform* banner = notice.Get();
     return !banner || std::abs(banner->AnchoredPosition().x - restX) < 0.5f;
+}
+
+void NoticeBanner::ParkBeside(float referenceX) {
+    restX = FittedX(referenceX);
+    if (RectTransform* banner = notice.Get())
+        banner->SetAnchoredPosition({restX, banner->AnchoredPosition().y});
 }
 
 void NoticeBanner::SetMaskCatches(bool on) {

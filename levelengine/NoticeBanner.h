@@ -22,7 +22,7 @@ public:
     Ref<RectTransform> notice;  // rests at anchored x restX, out of view
     Ref<Text> notice_Text;
     Ref<Image> blackMask;  // the level's input lock while a banner is out
-    float restX = 750;     // Level3 750 (it enters from the right); Level6 -750
+    float restX = 750;     // Level3 750 (it enters from the right); Level6 -750; see ParkBeside
     float inX = 0;         // where the slide-in ends: Level3 0, Level6 -50
     float driftX = -50;    // where the drift ends: Level3 -50, Level6 50
 
@@ -38,6 +38,10 @@ public:
     // tap, then `then` (the next line).
     void Remove(std::function<void()> then);
     bool AtRest() const;
+    // Rests the banner at referenceX (a place beside the reference screen) as it lies at this
+    // screen shape, so it waits out of view on a wider screen too; its y is kept. Also after a
+    // window resize, when the banner is at rest.
+    void ParkBeside(float referenceX);
 
 private:
     void SetMaskCatches(bool on);

@@ -136,17 +136,10 @@ void Level3::ParkBesideTheScreen() {
         spring->SetAnchoredPosition({FittedX(-kRoomX), 0});
 }
 
-// The banner rests just beside the screen at every shape, and slides out as far.
-void Level3::ParkBannerBesideTheScreen() {
-    m_Notice.restX = FittedX(kNoticeRestX);
-    if (RectTransform* banner = notice.Get())
-        banner->SetAnchoredPosition({m_Notice.restX, banner->AnchoredPosition().y});
-}
-
 void Level3::Refit(const UIRootFit& before) {
     LevelBase::Refit(before);
     ParkBesideTheScreen();
-    if (m_Notice.AtRest()) ParkBannerBesideTheScreen();
+    if (m_Notice.AtRest()) m_Notice.ParkBeside(kNoticeRestX);
 }
 
 void Level3::Init() {
@@ -174,7 +167,7 @@ void Level3::Init() {
     m_Notice.notice = notice;
     m_Notice.notice_Text = notice_Text;
     m_Notice.blackMask = blackMask;
-    ParkBannerBesideTheScreen();
+    m_Notice.ParkBeside(kNoticeRestX);  // the banner rests beside the screen at every shape
 
     if (SetPaintingChat* chat = LoadPrefab(setPainting, "SetPaintingChat")) {
         chat->m_LevelName = m_LevelName;

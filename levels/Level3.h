@@ -117,7 +117,6 @@ public:
 
 private:
     void ParkBesideTheScreen();
-    void ParkBannerBesideTheScreen();
     // Whether the level knows the operation id of a chat line (and runs it).
     bool Operate(const std::string& id);
     void Choose(const std::string& id);

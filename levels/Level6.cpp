@@ -19,6 +19,7 @@ namespace tessaly {
 namespace {
 
 constexpr double kAfterLine = 1.0;
+constexpr float kNoticeRestX = -750;  // the notice banner waits left of the screen
 constexpr double kFastReplies = 1.5;
 constexpr double kTypeTime = 0.5;
 constexpr double kSelectArmed = 3.2;
@@ -77,11 +78,16 @@ void Level6::Init() {
     m_Notice.notice = notice;
     m_Notice.notice_Text = notice_Text;
     m_Notice.blackMask = blackMask;
-    m_Notice.restX = -750;
+    m_Notice.ParkBeside(kNoticeRestX);  // left of the screen at every shape
     m_Notice.inX = -50;
     m_Notice.driftX = 50;
     OpenPortraitDialogue(*this, setPainting, &Level6::AfterChat, &Level6::AfterChoice);
     systemButton = WindowManager::Instance()->OpenWindow<SystemButton>(WindowName::SystemButton);
+}
+
+void Level6::Refit(const UIRootFit& before) {
+    LevelBase::Refit(before);
+    if (m_Notice.AtRest()) m_Notice.ParkBeside(kNoticeRestX);
 }
 
 void Level6::Lock(bool on) {

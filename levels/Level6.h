@@ -52,6 +52,8 @@ public:
     Ref<BottomAside> bottomAside;
 
     void Init() override;
+    // A resized window: the banner at rest waits beside the new screen.
+    void Refit(const UIRootFit& before) override;
     void AfterChat();
     void AfterChoice(std::string choiceOperationID);
     // Called by the street's scene targets.

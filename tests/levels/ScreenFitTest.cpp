@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "levels/Level6.h"
 #include "screens/Window_CW.h"
 #include "tests/levels/LevelPlayFixture.h"
 #include "tests/support/OnScreen.h"
@@ -202,6 +203,27 @@ TEST_P(ParkedFitTest, LevelThreeParksOutOfSight) {
     }
     GameObject* spring = m_Level->GetGameObject()->Find("BG6");
     EXPECT_NEAR(ScreenRectOf(spring->Transform()).width, static_cast<float>(Screen::Width()), 1);
+}
+
+// Level 6's notice banner waits left of the screen: out of sight at every shape, also after
+// a resize, and it still slides in to stand on the screen.
+TEST_P(ParkedFitTest, LevelSixParksItsBannerOutOfSight) {
+    const auto [shape, resized] = GetParam();
+    if (!resized) Screen::Set(shape.w, shape.h, 96);
+    Level6* level = Start<Level6>(6);
+    ASSERT_NE(level, nullptr);
+    if (resized) {
+        Screen::Set(shape.w, shape.h, 96);
+        UIRoot::Instance()->Refit();
+    }
+    UiSystem::UpdateLayout();
+    GameObject* banner = level->GetGameObject()->Find("Top/Notice");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(SharedArea(ScreenRectOf(banner->Transform()), ScreenRect()), 0);
+    level->NoticeAppear("L6C0");
+    Wait(0.6);
+    UiSystem::UpdateLayout();
+    EXPECT_GT(SharedArea(ScreenRectOf(banner->Transform()), ScreenRect()), 0) << "slides in";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ParkedFitTest,
