@@ -9,14 +9,12 @@
 #include "levels/Level6.h"
 #include "screens/Window_CW.h"
 #include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ScreenShapes.h"
 #include "tests/support/OnScreen.h"
 
 namespace tessaly::testing {
 namespace {
 
-struct Shape {
-    int w, h;
-};
 const Shape kShapes[] = {{540, 1170}, {600, 800}, {1280, 720}};
 
 // The first scene of a level of each kind: the opening in the dormitory over a background
@@ -70,11 +68,7 @@ TEST_P(ScreenFitTest, NothingOfTheLevelSelectShowsAroundTheLevel) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenFitTest,
                          ::testing::Combine(::testing::ValuesIn(kShapes),
                                             ::testing::ValuesIn(kLevels)),
-                         [](const auto& info) {
-                             const Shape s = std::get<0>(info.param);
-                             return "L" + std::to_string(std::get<1>(info.param)) + "_" +
-                                    std::to_string(s.w) + "x" + std::to_string(s.h);
-                         });
+                         LevelAtShapeName);
 
 // A scene object that lies on a spot of its picture stays on that spot as the picture is
 // stretched to the screen: its centre is where the picture's own point under it is drawn, and an
@@ -139,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, OnPictureTest,
                              for (char& c : object)
                                  if (c == '/') c = '_';
                              return "L" + std::to_string(o.level) + "_" + object + "_" +
-                                    std::to_string(s.w) + "x" + std::to_string(s.h);
+                                    ShapeName(s);
                          });
 
 // The result's dim layer covers the screen too, so the result reads on one even shade.
@@ -177,9 +171,8 @@ TEST_P(ResultFitTest, TheLevelCardAndTheDialogDimTheScreen) {
     EXPECT_TRUE(Inside(ScreenRect(), ScreenRectOf(dialogDim->Transform()), 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, ResultFitTest, ::testing::ValuesIn(kShapes), [](const auto& info) {
-    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-});
+INSTANTIATE_TEST_SUITE_P(Shapes, ResultFitTest, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return ShapeName(info.param); });
 
 // What Level 3 parks beside the screen for a slide (the hot spring, the chapter banner) waits out
 // of sight at every shape, opened at it or resized to it, and the hot spring covers the screen
@@ -230,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ParkedFitTest,
                          ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::Bool()),
                          [](const auto& info) {
                              const Shape s = std::get<0>(info.param);
-                             return std::to_string(s.w) + "x" + std::to_string(s.h) +
+                             return ShapeName(s) +
                                     (std::get<1>(info.param) ? "_resized" : "");
                          });
 

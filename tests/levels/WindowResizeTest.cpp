@@ -9,14 +9,12 @@
 #include "engine/render/Renderer.h"
 #include "screens/SystemButton.h"
 #include "tests/levels/LevelPlayFixture.h"
+#include "tests/levels/ScreenShapes.h"
 #include "tests/support/OnScreen.h"
 
 namespace tessaly::testing {
 namespace {
 
-struct Shape {
-    int w, h;
-};
 // The phone shape every run starts at, and shapes to resize it to: a taller phone (whose top
 // bar and bag sit lower and higher), a desktop window and a squarer one.
 constexpr Shape kStart{450, 800};
@@ -86,11 +84,7 @@ TEST_P(ResizeToShapeTest, ShowsWhatAStartAtThatShapeShows) {
 INSTANTIATE_TEST_SUITE_P(Shapes, ResizeToShapeTest,
                          ::testing::Combine(::testing::ValuesIn(kShapes),
                                             ::testing::ValuesIn(kLevels)),
-                         [](const auto& info) {
-                             const Shape s = std::get<0>(info.param);
-                             return "L" + std::to_string(std::get<1>(info.param)) + "_" +
-                                    std::to_string(s.w) + "x" + std::to_string(s.h);
-                         });
+                         LevelAtShapeName);
 
 // A window taken to another shape and back shows the same pixels as before.
 TEST_F(WindowResizeTest, ResizedBackShowsTheSameFrame) {
