@@ -88,9 +88,9 @@ void PreferSoftwareWithoutGraphicsDevice() {
 // chose a table. Put back afterwards, so nothing started from the game inherits it.
 class WithoutComposeTable {
 public:
-    explicit WithoutComposeTable(bool wanted) {
-        m_Set = !wanted && !SDL_getenv("XCOMPOSEFILE") && SDL_setenv("XCOMPOSEFILE", "/dev/null", 1) == 0;
-    }
+    explicit WithoutComposeTable(bool wanted)
+        : m_Set(!wanted && !::getenv("XCOMPOSEFILE") &&
+                ::setenv("XCOMPOSEFILE", "/dev/null", 1) == 0) {}
     ~WithoutComposeTable() {
         if (m_Set) ::unsetenv("XCOMPOSEFILE");
     }
@@ -98,7 +98,7 @@ public:
     WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
 
 private:
-    bool m_Set = false;
+    const bool m_Set;
 };
 
 float DisplayDpi(SDL_Window* window) {

@@ -1,7 +1,5 @@
 #include "engine/assets/Sprite.h"
 
-#include <SDL.h>
-
 #include <cstring>
 
 #include "engine/assets/PictureCodec.h"
